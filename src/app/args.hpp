@@ -1,0 +1,43 @@
+#pragma once
+// Decoding of one command's argument object, kind by kind. A fault throws
+// ArgumentError with the bridge's full failure text; the dispatcher catches it,
+// so handlers read their arguments in table order and stop at the first fault.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/diagnostic_result.hpp"
+
+namespace korrin {
+
+struct ArgumentError {
+  std::string text;
+};
+
+class Args {
+ public:
+  Args(std::string_view command, const json& object) : command_(command), object_(object) {}
+
+  // A JSON string, unchanged. Absent or null: missing / invalid.
+  std::string required_string(std::string_view key) const;
+  // Absent or null: nothing; a JSON string: that text.
+  std::optional<std::string> optional_string(std::string_view key) const;
+  // JSON true or false only.
+  bool boolean(std::string_view key) const;
+  // A JSON integer 0..2^64-1 written without fraction or exponent.
+  std::uint64_t unsigned_integer(std::string_view key) const;
+  // A result list by the record decoding rules.
+  std::vector<DiagnosticResult> results(std::string_view key) const;
+
+ private:
+  const json& require(std::string_view key) const;
+  [[noreturn]] void invalid(std::string_view key, const std::string& reason) const;
+
+  std::string_view command_;
+  const json& object_;
+};
+
+}  // namespace korrin

@@ -1,0 +1,29 @@
+#include "app/dispatcher.hpp"
+
+#include <exception>
+
+namespace korrin {
+
+Answer dispatch(std::string_view name, const json& args) {
+  for (const auto& command : command_table()) {
+    if (command.name != name) continue;
+    // A non-object argument value reads as an empty object: every key absent.
+    static const json empty = json::object();
+    const Args decoded(command.name, args.is_object() ? args : empty);
+    try {
+      return command.handler(decoded);
+    } catch (const ArgumentError& e) {
+      return failure(e.text);
+    } catch (const std::exception& e) {
+      // Not expected from any handler; answer instead of taking the window down.
+      return failure("command " + std::string(name) + " failed: " + e.what());
+    }
+  }
+  return failure("Command " + std::string(name) + " not found");
+}
+
+std::string encode_answer(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace korrin

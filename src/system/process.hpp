@@ -1,0 +1,60 @@
+#pragma once
+// Running the system's own tools as child processes.
+// POSIX: posix_spawnp, PATH search by the C library. Windows: CreateProcessW
+// with CREATE_NO_WINDOW, PATH search of our own (never the current folder).
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "system/expected.hpp"
+
+namespace korrin {
+
+// What a tool that started left behind: exit code and both streams decoded
+// as UTF-8 with replacement.
+struct ToolOutput {
+  std::int32_t exit_code = 0;
+  std::string stdout_text;
+  std::string stderr_text;
+};
+
+// A ToolOutput, or the start-failure text ("... (os error N)").
+using ToolRun = Expected<ToolOutput>;
+
+// The one way checks run tools. Tests pass fakes; the program the SystemRunner.
+class ProcessRunner {
+ public:
+  virtual ~ProcessRunner() = default;
+
+  // Runs `program` (a bare name) with `arguments`, each arriving as exactly one
+  // argument; stdin is the null device. Blocks until exit and end of output.
+  virtual ToolRun run_tool(const std::string& program, const std::vector<std::string>& arguments) = 0;
+
+  // powershell -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command <script>
+  ToolRun run_powershell_script(const std::string& script);
+};
+
+struct RunnerLimits {
+  // A tool still running after this is killed and reported as a start failure,
+  // so one hung tool cannot block every later command.
+  std::chrono::milliseconds time_limit{30'000};
+  // Bytes kept per stream; the rest is read and dropped.
+  std::size_t stream_cap = 16u << 20;
+};
+
+// The real runner of this platform.
+class SystemRunner final : public ProcessRunner {
+ public:
+  explicit SystemRunner(RunnerLimits limits = {}) : limits_(limits) {}
+  ToolRun run_tool(const std::string& program, const std::vector<std::string>& arguments) override;
+
+ private:
+  RunnerLimits limits_;
+};
+
+// The start-failure text of a tool killed at the time limit.
+std::string time_limit_text(std::chrono::milliseconds limit);
+
+}  // namespace korrin

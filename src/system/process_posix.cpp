@@ -1,0 +1,166 @@
+// POSIX runner: posix_spawnp into its own process group (so a time-out can
+// kill the tool with everything it started), stdin from /dev/null, both pipes
+// drained together with poll().
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "system/os_error.hpp"
+#include "system/process.hpp"
+#include "system/text.hpp"
+
+extern char** environ;
+
+namespace korrin {
+
+namespace {
+
+struct Fd {
+  int fd = -1;
+  Fd() = default;
+  explicit Fd(int f) : fd(f) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { reset(); }
+  void reset() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+};
+
+bool make_pipe(Fd& read_end, Fd& write_end) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+  read_end.fd = fds[0];
+  write_end.fd = fds[1];
+  return true;
+}
+
+struct Capture {
+  Fd* fd;
+  std::string bytes;
+};
+
+// Reads what is there; false at end of stream.
+bool drain_once(Capture& c, std::size_t cap) {
+  char buffer[65536];
+  const ssize_t n = ::read(c.fd->fd, buffer, sizeof buffer);
+  if (n > 0) {
+    const std::size_t room = c.bytes.size() < cap ? cap - c.bytes.size() : 0;
+    c.bytes.append(buffer, static_cast<std::size_t>(n) < room ? static_cast<std::size_t>(n) : room);
+    return true;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  return false;
+}
+
+std::int32_t exit_code_of(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  // A signal is a failure to the readers; the shell's 128+N keeps it non-zero.
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace
+
+ToolRun SystemRunner::run_tool(const std::string& program, const std::vector<std::string>& arguments) {
+  Fd out_read, out_write, err_read, err_write;
+  if (!make_pipe(out_read, out_write) || !make_pipe(err_read, err_write)) {
+    return failure(last_os_error_text());
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out_write.fd, 1);
+  posix_spawn_file_actions_adddup2(&actions, err_write.fd, 2);
+
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+
+  std::vector<char*> argv;
+  argv.reserve(arguments.size() + 2);
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  const auto started = MonotonicClock::now();
+  pid_t pid = -1;
+  const int spawn_error = ::posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  out_write.reset();
+  err_write.reset();
+  if (spawn_error != 0) return failure(os_error_text(spawn_error));
+
+  Capture captures[2] = {{&out_read, {}}, {&err_read, {}}};
+  bool open[2] = {true, true};
+  bool timed_out = false;
+  while (open[0] || open[1]) {
+    const auto spent = MonotonicClock::now() - started;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limits_.time_limit - spent);
+    if (left.count() <= 0) {
+      timed_out = true;
+      break;
+    }
+    pollfd fds[2];
+    nfds_t count = 0;
+    int which[2];
+    for (int i = 0; i < 2; ++i) {
+      if (!open[i]) continue;
+      fds[count] = pollfd{captures[i].fd->fd, POLLIN, 0};
+      which[count++] = i;
+    }
+    const int ready = ::poll(fds, count, static_cast<int>(left.count() > 60'000 ? 60'000 : left.count()));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      timed_out = true;  // cannot watch the pipes any more: stop the tool
+      break;
+    }
+    for (nfds_t k = 0; k < count; ++k) {
+      if (fds[k].revents == 0) continue;
+      const int i = which[k];
+      if (!drain_once(captures[i], limits_.stream_cap)) open[i] = false;
+    }
+  }
+
+  int status = 0;
+  if (timed_out) {
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return failure(time_limit_text(limits_.time_limit));
+  }
+  // Output has ended; the exit itself is usually microseconds behind, but a
+  // tool that closed its streams and lives on still falls under the limit.
+  for (int spins = 0;; ++spins) {
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) break;
+    if (r < 0 && errno != EINTR) return failure(last_os_error_text());
+    if (MonotonicClock::now() - started >= limits_.time_limit) {
+      ::kill(-pid, SIGKILL);
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      return failure(time_limit_text(limits_.time_limit));
+    }
+    if (spins < 200) {
+      ::sched_yield();
+    } else {
+      ::usleep(1000);
+    }
+  }
+  return ToolOutput{exit_code_of(status), decode_utf8_lossy(captures[0].bytes),
+                    decode_utf8_lossy(captures[1].bytes)};
+}
+
+}  // namespace korrin

@@ -1,0 +1,151 @@
+// Windows runner: CreateProcessW with a quoted command line, no console window,
+// stdin from NUL, both pipes drained by their own reader threads, and the tool
+// put in a job object so that a time-out ends it with everything it started.
+// The program is looked up on PATH only: the default search would try the
+// current folder first, where a stray ping.exe could be picked up.
+#include <windows.h>
+
+#include <thread>
+
+#include "system/command_line.hpp"
+#include "system/os_error.hpp"
+#include "system/process.hpp"
+#include "system/text.hpp"
+#include "system/wide.hpp"
+
+namespace korrin {
+
+namespace {
+
+struct Handle {
+  HANDLE h = nullptr;
+  Handle() = default;
+  explicit Handle(HANDLE x) : h(x == INVALID_HANDLE_VALUE ? nullptr : x) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() { reset(); }
+  void reset() {
+    if (h) CloseHandle(h);
+    h = nullptr;
+  }
+};
+
+bool has_extension(const std::wstring& name) {
+  const auto slash = name.find_last_of(L"\\/");
+  const auto dot = name.find_last_of(L'.');
+  return dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
+}
+
+bool is_file(const std::wstring& path) {
+  const DWORD a = GetFileAttributesW(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring find_on_path(const std::wstring& program) {
+  if (program.find_first_of(L"\\/:") != std::wstring::npos) return is_file(program) ? program : L"";
+  const DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+  if (size == 0) return L"";
+  std::wstring path(size, L'\0');
+  path.resize(GetEnvironmentVariableW(L"PATH", path.data(), size));
+  const wchar_t* extensions[] = {L".exe", L".com"};
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    auto end = path.find(L';', start);
+    if (end == std::wstring::npos) end = path.size();
+    std::wstring dir = path.substr(start, end - start);
+    start = end + 1;
+    if (dir.size() >= 2 && dir.front() == L'"' && dir.back() == L'"') dir = dir.substr(1, dir.size() - 2);
+    if (dir.empty()) continue;
+    if (dir.back() != L'\\' && dir.back() != L'/') dir += L'\\';
+    if (has_extension(program) && is_file(dir + program)) return dir + program;
+    for (const auto* ext : extensions) {
+      if (is_file(dir + program + ext)) return dir + program + ext;
+    }
+  }
+  return L"";
+}
+
+void drain(HANDLE pipe, std::string& bytes, std::size_t cap) {
+  char buffer[65536];
+  DWORD n = 0;
+  while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0) {
+    const std::size_t room = bytes.size() < cap ? cap - bytes.size() : 0;
+    bytes.append(buffer, n < room ? n : room);
+  }
+}
+
+}  // namespace
+
+ToolRun SystemRunner::run_tool(const std::string& program, const std::vector<std::string>& arguments) {
+  const std::wstring resolved = find_on_path(widen(program));
+  if (resolved.empty()) return failure(os_error_text(ERROR_FILE_NOT_FOUND));
+
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  Handle out_read, out_write, err_read, err_write;
+  if (!CreatePipe(&out_read.h, &out_write.h, &inherit, 0) ||
+      !CreatePipe(&err_read.h, &err_write.h, &inherit, 0)) {
+    return failure(last_os_error_text());
+  }
+  SetHandleInformation(out_read.h, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(err_read.h, HANDLE_FLAG_INHERIT, 0);
+  Handle null_in(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!null_in.h) return failure(last_os_error_text());
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = null_in.h;
+  startup.hStdOutput = out_write.h;
+  startup.hStdError = err_write.h;
+
+  std::wstring command_line = widen(windows_command_line(narrow(resolved), arguments));
+  PROCESS_INFORMATION info{};
+  const auto started = MonotonicClock::now();
+  if (!CreateProcessW(resolved.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                      CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, nullptr,
+                      nullptr, &startup, &info)) {
+    return failure(last_os_error_text());
+  }
+  Handle process(info.hProcess);
+  Handle thread(info.hThread);
+  out_write.reset();
+  err_write.reset();
+  null_in.reset();
+
+  Handle job(CreateJobObjectW(nullptr, nullptr));
+  if (job.h) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limit{};
+    limit.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job.h, JobObjectExtendedLimitInformation, &limit, sizeof limit);
+    if (!AssignProcessToJobObject(job.h, process.h)) job.reset();
+  }
+  ResumeThread(thread.h);
+
+  std::string out_bytes, err_bytes;
+  const std::size_t cap = limits_.stream_cap;
+  std::thread err_reader([&] { drain(err_read.h, err_bytes, cap); });
+  std::thread out_reader([&] { drain(out_read.h, out_bytes, cap); });
+
+  const auto left = limits_.time_limit - (MonotonicClock::now() - started);
+  const auto left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+  const DWORD wait = WaitForSingleObject(process.h, left_ms > 0 ? static_cast<DWORD>(left_ms) : 0);
+  const bool timed_out = wait != WAIT_OBJECT_0;
+  // Ending the job also ends whatever the tool left running, so the pipes close
+  // and the readers finish; output already in the pipes stays readable.
+  if (job.h) {
+    TerminateJobObject(job.h, 1);
+  } else if (timed_out) {
+    TerminateProcess(process.h, 1);
+  }
+  out_reader.join();
+  err_reader.join();
+  if (timed_out) return failure(time_limit_text(limits_.time_limit));
+
+  DWORD code = 0;
+  GetExitCodeProcess(process.h, &code);
+  return ToolOutput{static_cast<std::int32_t>(code), decode_utf8_lossy(out_bytes),
+                    decode_utf8_lossy(err_bytes)};
+}
+
+}  // namespace korrin

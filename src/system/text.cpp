@@ -1,0 +1,119 @@
+#include "system/text.hpp"
+
+namespace korrin {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+// Decodes the well-formed sequence at the start of `s` (s non-empty, valid UTF-8).
+char32_t first_code_point(std::string_view s, std::size_t& length) {
+  const auto b0 = static_cast<unsigned char>(s[0]);
+  length = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
+  if (length > s.size()) length = s.size();
+  char32_t c = length == 1 ? b0 : b0 & (0xFF >> (length + 1));
+  for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+  return c;
+}
+
+// Start of the last code point of valid UTF-8 `s` (s non-empty).
+std::size_t last_code_point_start(std::string_view s) {
+  std::size_t i = s.size() - 1;
+  while (i > 0 && is_continuation(static_cast<unsigned char>(s[i]))) --i;
+  return i;
+}
+
+}  // namespace
+
+std::string decode_utf8_lossy(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const auto b0 = static_cast<unsigned char>(bytes[i]);
+    if (b0 < 0x80) {
+      // Runs of ASCII are the common case in tool output.
+      std::size_t j = i + 1;
+      while (j < n && static_cast<unsigned char>(bytes[j]) < 0x80) ++j;
+      out.append(bytes.substr(i, j - i));
+      i = j;
+      continue;
+    }
+    std::size_t need = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      need = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      need = 3;
+      if (b0 == 0xE0) lo = 0xA0;
+      if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      need = 4;
+      if (b0 == 0xF0) lo = 0x90;
+      if (b0 == 0xF4) hi = 0x8F;
+    }
+    if (need == 0) {
+      out.append(kReplacement);
+      ++i;
+      continue;
+    }
+    // Count how much of the sequence is well formed; a shortfall is one
+    // maximal subpart, replaced once.
+    std::size_t good = 1;
+    while (good < need && i + good < n) {
+      const auto b = static_cast<unsigned char>(bytes[i + good]);
+      const bool in_range = good == 1 ? (b >= lo && b <= hi) : is_continuation(b);
+      if (!in_range) break;
+      ++good;
+    }
+    if (good == need) {
+      out.append(bytes.substr(i, need));
+    } else {
+      out.append(kReplacement);
+    }
+    i += good;
+  }
+  return out;
+}
+
+std::string trim(std::string_view text) {
+  while (!text.empty()) {
+    std::size_t len = 0;
+    if (!is_white_space(first_code_point(text, len))) break;
+    text.remove_prefix(len);
+  }
+  while (!text.empty()) {
+    const std::size_t start = last_code_point_start(text);
+    std::size_t len = 0;
+    if (!is_white_space(first_code_point(text.substr(start), len))) break;
+    text.remove_suffix(text.size() - start);
+  }
+  return std::string(text);
+}
+
+std::string non_blank_or(std::string_view value, std::string_view fallback) {
+  return trim(value).empty() ? std::string(fallback) : std::string(value);
+}
+
+std::string exit_code_text(std::int32_t code) { return "Some(" + std::to_string(code) + ")"; }
+
+std::uint64_t whole_ms(std::chrono::nanoseconds d) {
+  if (d.count() < 0) return 0;
+  const auto ns = static_cast<std::uint64_t>(d.count());
+  return ns / 1'000'000'000u * 1000u + ns % 1'000'000'000u / 1'000'000u;
+}
+
+std::uint64_t elapsed_ms(MonotonicClock::time_point start) {
+  return whole_ms(MonotonicClock::now() - start);
+}
+
+}  // namespace korrin

@@ -1,0 +1,31 @@
+#pragma once
+// Text and timing helpers shared by every reader of tool output.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korrin {
+
+// Bytes read as UTF-8; each maximal ill-formed subpart becomes one U+FFFD.
+std::string decode_utf8_lossy(std::string_view bytes);
+
+// Strips characters with the Unicode White_Space property (U+3000 included)
+// from both ends; inner white space stays.
+std::string trim(std::string_view text);
+
+// `value` unchanged when it holds any non-white-space character, else `fallback`.
+std::string non_blank_or(std::string_view value, std::string_view fallback);
+
+// An exit code as messages show it: Some(1), Some(-1).
+std::string exit_code_text(std::int32_t code);
+
+using MonotonicClock = std::chrono::steady_clock;
+
+// Whole milliseconds in `d`, fractions dropped; negative durations give 0.
+std::uint64_t whole_ms(std::chrono::nanoseconds d);
+
+// Whole milliseconds elapsed on the monotonic clock since `start`.
+std::uint64_t elapsed_ms(MonotonicClock::time_point start);
+
+}  // namespace korrin

@@ -1,0 +1,8 @@
+// POSIX: argv already holds the bytes as given.
+#include "system/utf8_argv.hpp"
+
+namespace korrin {
+
+std::vector<std::string> utf8_arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+}  // namespace korrin

@@ -1,0 +1,40 @@
+// korrin-cli as a script would run it: a real process, its streams and status.
+#include <gtest/gtest.h>
+
+#include "support/test_paths.hpp"
+#include "system/process.hpp"
+
+namespace korrin {
+namespace {
+
+ToolOutput cli(const std::vector<std::string>& arguments) {
+  SystemRunner runner;
+  auto run = runner.run_tool(testing::helper_path("korrin-cli"), arguments);
+  EXPECT_TRUE(run.ok()) << run.error();
+  return run.ok() ? run.value() : ToolOutput{-1, "", ""};
+}
+
+TEST(Cli, AnswersFailuresAndUsage) {
+  const auto health = cli({"health_check"});
+  EXPECT_EQ(health.exit_code, 0);
+  EXPECT_EQ(health.stdout_text.rfind(R"({"status":"ok","app":"Korrin","platform":")", 0), 0u) << health.stdout_text;
+  EXPECT_EQ(health.stdout_text.back(), '\n');
+
+  const auto with_args = cli({"health_check", R"({"x":"日本"})"});
+  EXPECT_EQ(with_args.exit_code, 0);
+
+  const auto unknown = cli({"Health_Check"});
+  EXPECT_EQ(unknown.exit_code, 1);
+  EXPECT_EQ(unknown.stderr_text, "Command Health_Check not found\n");
+  EXPECT_EQ(unknown.stdout_text, "");
+
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {}, {"health_check", "[]"}, {"health_check", "{"}, {"health_check", "{}", "{}"}, {"health_check", "1"}}) {
+    const auto usage = cli(bad);
+    EXPECT_EQ(usage.exit_code, 2) << (bad.size() > 1 ? bad[1] : "");
+    EXPECT_NE(usage.stderr_text.find("usage: korrin-cli COMMAND [ARGS]"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace korrin

@@ -1,0 +1,72 @@
+// A child program for the runner tests. Modes:
+//   argv ARGS...       writes each argument followed by a NUL byte to stdout
+//   flood N            writes N bytes to stdout and N to stderr, interleaved
+//   sleep MS           sleeps MS milliseconds, then prints "woke"
+//   exit N OUT ERR     writes OUT to stdout, ERR to stderr, exits with N
+//   bytes HEX          writes the bytes given in hex to stdout
+//   stdin              reads stdin to its end and prints how many bytes came
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "system/utf8_argv.hpp"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
+  const auto args = korrin::utf8_arguments(argc, argv);
+  if (args.size() < 2) return 100;
+  const std::string& mode = args[1];
+  if (mode == "argv") {
+    for (std::size_t i = 2; i < args.size(); ++i) {
+      std::fwrite(args[i].data(), 1, args[i].size(), stdout);
+      std::fputc('\0', stdout);
+    }
+    return 0;
+  }
+  if (mode == "flood" && args.size() == 3) {
+    const std::size_t total = std::stoull(args[2]);
+    const std::string chunk_out(4096, 'o'), chunk_err(4096, 'e');
+    for (std::size_t done = 0; done < total;) {
+      const std::size_t n = std::min<std::size_t>(4096, total - done);
+      std::fwrite(chunk_out.data(), 1, n, stdout);
+      std::fwrite(chunk_err.data(), 1, n, stderr);
+      done += n;
+    }
+    return 0;
+  }
+  if (mode == "sleep" && args.size() == 3) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::stoll(args[2])));
+    std::fputs("woke", stdout);
+    return 0;
+  }
+  if (mode == "exit" && args.size() == 5) {
+    std::fputs(args[3].c_str(), stdout);
+    std::fputs(args[4].c_str(), stderr);
+    return std::stoi(args[2]);
+  }
+  if (mode == "bytes" && args.size() == 3) {
+    const std::string& hex = args[2];
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+      std::fputc(static_cast<int>(std::stoul(hex.substr(i, 2), nullptr, 16)), stdout);
+    }
+    return 0;
+  }
+  if (mode == "stdin") {
+    std::size_t count = 0;
+    while (std::fgetc(stdin) != EOF) ++count;
+    std::printf("%zu", count);
+    return 0;
+  }
+  return 100;
+}

@@ -1,0 +1,129 @@
+#include "system/process.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/test_paths.hpp"
+#include "system/text.hpp"
+
+namespace korrin {
+namespace {
+
+std::vector<std::string> split_nul(const std::string& s) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\0') {
+      parts.push_back(s.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+const std::string& child() {
+  static const std::string path = testing::helper_path("korrin-test-child");
+  return path;
+}
+
+TEST(SystemRunner, EveryArgumentArrivesAsExactlyOneArgument) {
+  const std::string script =
+      "\n$OutputEncoding = [Console]::OutputEncoding = [System.Text.UTF8Encoding]::new()\n"
+      "Get-NetIPConfiguration | Select-Object @{n='A';e={$_.InterfaceAlias}} | ConvertTo-Json -Depth 4\n"
+      "Write-Output \"quoted \\\"inner\\\" text\" 'single' \\\\server\\share\\ (x) [y] {z} a|b & c > d\n";
+  const std::vector<std::string> arguments = {
+      "-NoProfile", script, "", "a b", "trailing\\", "\"", "\\\"", "C:\\my dir\\", "イーサネット 2", "tab\there"};
+  std::vector<std::string> call = {"argv"};
+  call.insert(call.end(), arguments.begin(), arguments.end());
+  SystemRunner runner;
+  const auto run = runner.run_tool(child(), call);
+  ASSERT_TRUE(run.ok()) << run.error();
+  EXPECT_EQ(run->exit_code, 0);
+  EXPECT_EQ(split_nul(run->stdout_text), arguments);
+}
+
+TEST(SystemRunner, MissingProgramIsAStartFailureWithTheSystemText) {
+  SystemRunner runner;
+  const auto run = runner.run_tool("korrin-no-such-tool", {"-a"});
+  ASSERT_FALSE(run.ok());
+  const std::string suffix = " (os error 2)";
+  ASSERT_GT(run.error().size(), suffix.size());
+  EXPECT_EQ(run.error().substr(run.error().size() - suffix.size()), suffix) << run.error();
+#ifndef _WIN32
+  EXPECT_EQ(run.error(), "No such file or directory (os error 2)");
+#else
+  EXPECT_EQ(run.error(), "The system cannot find the file specified. (os error 2)");
+#endif
+}
+
+TEST(SystemRunner, ExitCodeBothStreamsAndNullStdin) {
+  SystemRunner runner;
+  const auto failed = runner.run_tool(child(), {"exit", "3", "out text", "err text"});
+  ASSERT_TRUE(failed.ok()) << failed.error();
+  EXPECT_EQ(failed->exit_code, 3);
+  EXPECT_EQ(failed->stdout_text, "out text");
+  EXPECT_EQ(failed->stderr_text, "err text");
+
+  const auto input = runner.run_tool(child(), {"stdin"});
+  ASSERT_TRUE(input.ok()) << input.error();
+  EXPECT_EQ(input->stdout_text, "0");
+}
+
+TEST(SystemRunner, LargeOutputOnBothStreamsDoesNotStall) {
+  SystemRunner runner;
+  const std::size_t four_mib = 4u << 20;
+  const auto run = runner.run_tool(child(), {"flood", std::to_string(four_mib)});
+  ASSERT_TRUE(run.ok()) << run.error();
+  EXPECT_EQ(run->stdout_text.size(), four_mib);
+  EXPECT_EQ(run->stderr_text.size(), four_mib);
+  EXPECT_EQ(run->stdout_text.find_first_not_of('o'), std::string::npos);
+}
+
+TEST(SystemRunner, StreamsAreCappedAndTheRestDrained) {
+  SystemRunner runner(RunnerLimits{std::chrono::milliseconds(30'000), 1000});
+  const auto run = runner.run_tool(child(), {"flood", "300000"});
+  ASSERT_TRUE(run.ok()) << run.error();
+  EXPECT_EQ(run->exit_code, 0);
+  EXPECT_EQ(run->stdout_text.size(), 1000u);
+  EXPECT_EQ(run->stderr_text.size(), 1000u);
+}
+
+TEST(SystemRunner, ToolPastTheTimeLimitIsKilledAndReported) {
+  SystemRunner runner(RunnerLimits{std::chrono::milliseconds(500), 1u << 20});
+  const auto start = MonotonicClock::now();
+  const auto run = runner.run_tool(child(), {"sleep", "20000"});
+  ASSERT_FALSE(run.ok());
+  EXPECT_EQ(run.error(), "timed out after 500 ms");
+  // Killed, not waited for: far less than the child's 20 s.
+  EXPECT_LT(elapsed_ms(start), 10'000u);
+  EXPECT_EQ(time_limit_text(std::chrono::seconds(30)), "timed out after 30 s");
+}
+
+TEST(SystemRunner, OutputIsDecodedWithReplacement) {
+  SystemRunner runner;
+  // "SSID" + Shift_JIS 名前 + " : 85%" + a lone continuation byte
+  const auto run = runner.run_tool(child(), {"bytes", "53534944" "96BC914F" "203A20383525" "80"});
+  ASSERT_TRUE(run.ok()) << run.error();
+  EXPECT_EQ(run->stdout_text, "SSID\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "O : 85%\xEF\xBF\xBD");
+}
+
+class RecordingRunner : public ProcessRunner {
+ public:
+  ToolRun run_tool(const std::string& program, const std::vector<std::string>& arguments) override {
+    program_ = program;
+    arguments_ = arguments;
+    return ToolOutput{};
+  }
+  std::string program_;
+  std::vector<std::string> arguments_;
+};
+
+TEST(ProcessRunner, PowershellScriptIsTheSixthArgument) {
+  RecordingRunner runner;
+  runner.run_powershell_script("\nWrite-Output 1\n");
+  EXPECT_EQ(runner.program_, "powershell");
+  EXPECT_EQ(runner.arguments_, (std::vector<std::string>{"-NoProfile", "-NonInteractive", "-ExecutionPolicy",
+                                                          "Bypass", "-Command", "\nWrite-Output 1\n"}));
+}
+
+}  // namespace
+}  // namespace korrin

@@ -1,0 +1,109 @@
+#include "system/text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "system/ipv4.hpp"
+#include "system/wide.hpp"
+
+namespace korrin {
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(DecodeUtf8Lossy, OneReplacementPerMaximalSubpart) {
+  const std::string R = "\xEF\xBF\xBD";
+  struct Case {
+    std::string bytes, text;
+  };
+  const Case cases[] = {
+      {"SSID : abc", "SSID : abc"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "日本"},
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"a\x80z", "a" + R + "z"},
+      {"\xC0\xAF", R + R},                        // overlong lead is never valid
+      {"\xE0\x80\x80", R + R + R},                // E0 needs A0..BF next
+      {"\xED\xA0\x80", R + R + R},                // surrogate
+      {"\xE6\x97", R},                            // truncated at end: one subpart
+      {"\xE6\x97z", R + "z"},
+      {"\xF0\x9F\x98", R},
+      {"\xF4\x90\x80\x80", R + R + R + R},        // above U+10FFFF
+      {"\xF8\x88\x80\x80\x80", R + R + R + R + R},
+      {"\x93\xAE\x93\x49", R + R + R + "I"},      // Shift_JIS 動的
+      {"\x90\xC3\x93\x49", R + "\xC3\x93" "I"},   // Shift_JIS 静的: C3 93 is well-formed Ó
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decode_utf8_lossy(c.bytes), c.text) << c.bytes;
+}
+
+TEST(DecodeUtf8Lossy, MatchesAnIndependentDecoderOnRecordedOutputs) {
+  // decoded/ was written by Python's errors='replace' (fixtures/make_decoded.py).
+  const std::string root = KORRIN_FIXTURES;
+  const char* names[] = {"arp/ja-cp932.txt", "netsh-interfaces/ja-cp932.txt", "netsh-networks/ja-cp932.txt",
+                         "arp/en.txt", "netsh-networks/office-en.txt"};
+  for (const std::string name : names) {
+    std::string flat = name;
+    flat.replace(flat.find('/'), 1, "--");
+    const std::string raw = read_file(root + "/windows-tools/" + name);
+    ASSERT_FALSE(raw.empty()) << name;
+    EXPECT_EQ(decode_utf8_lossy(raw), read_file(root + "/decoded/" + flat)) << name;
+  }
+}
+
+TEST(Trim, RemovesUnicodeWhiteSpaceAtBothEnds) {
+  EXPECT_EQ(trim(" \t\r\n 24 \r\n"), "24");
+  EXPECT_EQ(trim("\u3000192.168.1.1\u3000"), "192.168.1.1");
+  EXPECT_EQ(trim("\u00A0a b\u2003"), "a b");
+  EXPECT_EQ(trim("\u3000\u3000"), "");
+  EXPECT_EQ(trim("日本"), "日本");
+  EXPECT_EQ(trim("x\u200B"), "x\u200B");  // zero-width space is not White_Space
+}
+
+TEST(NonBlankOr, FallbackOnlyForBlankValues) {
+  EXPECT_EQ(non_blank_or("", "未取得"), "未取得");
+  EXPECT_EQ(non_blank_or("   ", "未取得"), "未取得");
+  EXPECT_EQ(non_blank_or("\u3000", "未取得"), "未取得");
+  EXPECT_EQ(non_blank_or(" 24 ", "未取得"), " 24 ");
+}
+
+TEST(ExitCodeAndElapsed, Texts) {
+  EXPECT_EQ(exit_code_text(1), "Some(1)");
+  EXPECT_EQ(exit_code_text(-1), "Some(-1)");
+  using namespace std::chrono;
+  EXPECT_EQ(whole_ms(nanoseconds(1'999'600'000)), 1999u);
+  EXPECT_EQ(whole_ms(nanoseconds(999'999)), 0u);
+  EXPECT_EQ(whole_ms(seconds(3)), 3000u);
+  EXPECT_LT(elapsed_ms(MonotonicClock::now()), 1000u);
+}
+
+TEST(Ipv4, StrictDottedQuadOnly) {
+  const char* accepted[] = {"192.168.1.1", "0.0.0.0", "255.255.255.255", "10.0.0.1"};
+  for (const char* t : accepted) {
+    const auto a = parse_ipv4(t);
+    ASSERT_TRUE(a) << t;
+    EXPECT_EQ(ipv4_text(*a), t);
+  }
+  const char* rejected[] = {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", "010.0.0.1", "1..2.3", "192.168.1.1.",
+                            " 1.2.3.4", "1.2.3.4 ", "+1.2.3.4", "1.2.3.-4", "a.b.c.d", "1.2.3.4/24",
+                            "1.2.3.0004", "example.com"};
+  for (const char* t : rejected) EXPECT_FALSE(parse_ipv4(t)) << t;
+}
+
+TEST(Wide, RoundTripsJapaneseAndSurrogatePairs) {
+  const std::string text = "イーサネット 2 \xF0\x9F\x93\xB6";
+  EXPECT_EQ(narrow(widen(text)), text);
+  if (sizeof(wchar_t) == 2) {
+    EXPECT_EQ(widen("\xF0\x9F\x93\xB6").size(), 2u);
+    EXPECT_EQ(narrow(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
+  }
+}
+
+}  // namespace
+}  // namespace korrin
