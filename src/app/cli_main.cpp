@@ -20,6 +20,7 @@ int usage(const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  korrin::use_binary_stdio();
   const auto arguments = korrin::utf8_arguments(argc, argv);
   if (arguments.size() < 2 || arguments.size() > 3) return usage("expected a command name and at most one JSON object");
   korrin::json args = korrin::json::object();

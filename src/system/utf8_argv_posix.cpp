@@ -5,4 +5,6 @@ namespace korrin {
 
 std::vector<std::string> utf8_arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
+void use_binary_stdio() {}
+
 }  // namespace korrin

@@ -20,10 +20,6 @@
 
 #include "system/utf8_argv.hpp"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace {
 
@@ -71,10 +67,7 @@ bool emit(const std::string& site, const std::string& file, const std::string& t
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-#endif
+  korrin::use_binary_stdio();
   const auto args = korrin::utf8_arguments(argc, argv);
   const std::string program = program_name(args.empty() ? "" : args[0]);
   std::string joined;

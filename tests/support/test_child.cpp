@@ -14,16 +14,9 @@
 
 #include "system/utf8_argv.hpp"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-#endif
+  korrin::use_binary_stdio();
   const auto args = korrin::utf8_arguments(argc, argv);
   if (args.size() < 2) return 100;
   const std::string& mode = args[1];

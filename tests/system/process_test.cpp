@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_paths.hpp"
+#include "system/os_error.hpp"
 #include "system/text.hpp"
 
 namespace korrin {
@@ -50,9 +51,10 @@ TEST(SystemRunner, MissingProgramIsAStartFailureWithTheSystemText) {
   EXPECT_EQ(run.error().substr(run.error().size() - suffix.size()), suffix) << run.error();
 #ifndef _WIN32
   EXPECT_EQ(run.error(), "No such file or directory (os error 2)");
-#else
-  EXPECT_EQ(run.error(), "The system cannot find the file specified. (os error 2)");
 #endif
+  // The system's own message table, without its trailing line break.
+  EXPECT_EQ(run.error(), os_error_text(2));
+  EXPECT_EQ(run.error().find_first_of("\r\n"), std::string::npos);
 }
 
 TEST(SystemRunner, ExitCodeBothStreamsAndNullStdin) {

@@ -1,0 +1,310 @@
+// End-to-end check of the built page in Debian's chromium (headless).
+//
+//   (cd ui && npm ci && npm run build)
+//   KORRIN_CLI=build/korrin-cli node tests/e2e/page.spec.mjs   # answers from the native CLI
+//   KORRIN_FAKE=1 node tests/e2e/page.spec.mjs                 # health_check only, the rest fails
+//   KORRIN_FAKE=sample node tests/e2e/page.spec.mjs            # every command answers sample data
+//
+// Screenshots at 800x600 go to $KORRIN_SHOTS (default /tmp/korrin-e2e).
+// Exits 1 when a check fails, 2 when it cannot run.
+import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { cliAnswer, fakeAnswer, INIT_SCRIPT, startHost } from './page-host.mjs';
+import { HOSTILE_SSID, sampleAnswer } from './sample-answers.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const uiDir = path.resolve(here, '../../ui');
+const distDir = path.join(uiDir, 'dist');
+const { chromium } = createRequire(path.join(uiDir, 'package.json'))('playwright-core');
+
+const fake = process.env.KORRIN_FAKE ?? '';
+const cli = process.env.KORRIN_CLI ?? '';
+const mode = fake === 'sample' ? 'sample' : fake !== '' && fake !== '0' ? 'fake' : cli !== '' ? 'cli' : '';
+if (mode === '') {
+  console.error('set KORRIN_CLI to the korrin-cli executable, or KORRIN_FAKE=1 / KORRIN_FAKE=sample');
+  process.exit(2);
+}
+const shots = process.env.KORRIN_SHOTS ?? '/tmp/korrin-e2e';
+
+const TABS = ['基本診断', 'Wi-Fi', 'ルーター', 'LAN', 'コマンド', 'レポート'];
+const failures = [];
+const hostFaults = [];
+const calls = [];
+
+async function check(name, fn) {
+  try {
+    await fn();
+    console.log(`ok   ${name}`);
+  } catch (err) {
+    failures.push(name);
+    console.log(`FAIL ${name}\n     ${String(err?.message ?? err).split('\n').join('\n     ')}`);
+  }
+}
+
+function expectEqual(actual, expected, what) {
+  const a = JSON.stringify(actual);
+  const e = JSON.stringify(expected);
+  if (a !== e) throw new Error(`${what}: expected ${e}, got ${a}`);
+}
+
+function expectTrue(value, what) {
+  if (!value) throw new Error(what);
+}
+
+const work = await mkdtemp(path.join(os.tmpdir(), 'korrin-e2e-'));
+const cliEnv = { ...process.env, USERPROFILE: path.join(work, 'profile') };
+const answer =
+  mode === 'fake'
+    ? async (command) => fakeAnswer(command)
+    : mode === 'sample'
+      ? async (command, args) => sampleAnswer(command, args)
+      : (command, args) => cliAnswer(cli, command, args, cliEnv);
+
+const host = await startHost({
+  root: distDir,
+  answer,
+  onCall: (call, a) => {
+    calls.push(call.command);
+    if (a.fault) hostFaults.push(a.error);
+  },
+});
+
+let context;
+try {
+  await mkdir(shots, { recursive: true });
+  context = await chromium.launchPersistentContext(path.join(work, 'profile-chromium'), {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    viewport: { width: 800, height: 600 },
+    locale: 'ja-JP',
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+  });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: host.url.replace(/\/$/, '') });
+  await context.addInitScript(INIT_SCRIPT);
+  await context.addInitScript(() => {
+    window.__csp_violations = [];
+    document.addEventListener('securitypolicyviolation', (e) => window.__csp_violations.push(`${e.violatedDirective} ${e.blockedURI}`));
+  });
+  // Nothing may leave 127.0.0.1.
+  await context.route(/^(?!http:\/\/127\.0\.0\.1[:/]).*/, (route) => {
+    hostFaults.push(`request outside 127.0.0.1: ${route.request().url()}`);
+    return route.abort();
+  });
+
+  const page = context.pages()[0] ?? (await context.newPage());
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => m.type() === 'error' && problems.push(`console error: ${m.text()}`));
+  page.on('dialog', (d) => {
+    problems.push(`dialog opened: ${d.message()}`);
+    void d.dismiss();
+  });
+
+  await page.goto(host.url);
+  const errorLine = page.locator('.error-message');
+  const messageLine = page.locator('.report-message');
+  const tab = (label) => page.locator('.view-tabs button', { hasText: new RegExp(`^${label}$`) });
+  const shot = async (name) => {
+    await page.screenshot({ path: path.join(shots, `${mode}-${name}.png`) });
+    await page.screenshot({ path: path.join(shots, `${mode}-${name}-full.png`), fullPage: true });
+  };
+  const button = (text) => page.getByRole('button', { name: text, exact: true });
+
+  await check('document and assets', async () => {
+    expectEqual(await page.title(), 'korrin', 'title');
+    const doc = await page.evaluate(() => ({
+      lang: document.documentElement.lang,
+      charset: document.characterSet,
+      scripts: [...document.scripts].map((s) => [s.type, s.crossOrigin !== null, /^\/assets\/index-[\w-]+\.js$/.test(s.getAttribute('src') ?? ''), s.textContent === '']),
+      sheets: [...document.querySelectorAll('link[rel=stylesheet]')].map((l) => /^\/assets\/index-[\w-]+\.css$/.test(l.getAttribute('href') ?? '')),
+      icon: document.querySelector('link[rel=icon]')?.getAttribute('href'),
+      inlineStyles: document.querySelectorAll('style').length,
+    }));
+    expectEqual(doc.lang, 'en', 'lang');
+    expectEqual(doc.charset, 'UTF-8', 'charset');
+    expectEqual(doc.scripts, [['module', true, true, true]], 'scripts');
+    expectEqual(doc.sheets, [true], 'style sheets');
+    expectEqual(doc.inlineStyles, 0, 'inline style elements');
+    const icon = await page.request.get(new URL(doc.icon, host.url).href);
+    expectEqual([icon.status(), icon.headers()['content-type']], [200, 'image/svg+xml'], 'icon');
+    const other = await page.request.get(new URL('/no/such/path', host.url).href);
+    expectTrue((await other.text()).includes('<div id="root"></div>'), 'unknown paths answer the document');
+  });
+
+  await check('frame: header and tabs', async () => {
+    await page.locator('.app-shell').waitFor();
+    expectEqual(await page.locator('.eyebrow').textContent(), 'メンテナンスPC用ネットワーク診断', 'eyebrow');
+    expectEqual(await page.locator('h1').textContent(), '現場診断ツール', 'title');
+    expectEqual(await page.locator('.status-pill').textContent(), '作業員向け', 'pill');
+    expectEqual(await page.locator('.view-tabs button').allTextContents(), TABS, 'tabs');
+    expectEqual(await page.locator('.view-tabs button.active').textContent(), '基本診断', 'active tab');
+  });
+
+  await check('keyboard reaches the tabs with a visible focus', async () => {
+    await page.locator('body').focus();
+    await page.keyboard.press('Tab');
+    const focused = await page.evaluate(() => {
+      const el = document.activeElement;
+      return { text: el?.textContent, outline: el ? getComputedStyle(el).outlineStyle : '' };
+    });
+    expectEqual(focused.text, '基本診断', 'first focus');
+    expectTrue(focused.outline !== 'none', 'focus outline is visible');
+  });
+
+  await check('diagnosis', async () => {
+    await button('診断開始').click();
+    if (mode === 'fake') {
+      await errorLine.waitFor();
+      expectEqual(await errorLine.textContent(), 'エラー: Command run_basic_diagnosis not found', 'error line');
+      expectEqual(await page.locator('.toolbar-note').textContent(), '接続状態、IP、ルーター、DNS、Wi-Fiを確認', 'note unchanged');
+      expectEqual(await page.locator('.section-note').textContent(), '未実行', 'count');
+      await button('診断開始').waitFor();
+    } else {
+      await page.locator('.diagnosis-row').first().waitFor({ timeout: 90_000 });
+      expectEqual(await page.locator('.diagnosis-row').count(), 8, 'rows');
+      expectTrue(/^状態: ok \/ \S+$/.test(await page.locator('.toolbar-note').textContent()), 'health note');
+      expectEqual(await page.locator('.section-note').textContent(), '8件', 'count');
+      expectTrue(await page.locator('.diagnosis-row').first().evaluate((e) => e.classList.contains('selected')), 'first row selected');
+      const ranks = await page.locator('.diagnosis-row').evaluateAll((rows) =>
+        rows.map((r) => ['error', 'warning', 'unknown', 'ok'].findIndex((s) => r.classList.contains(s))),
+      );
+      expectEqual([...ranks].sort((a, b) => a - b), ranks, 'severity order');
+      await page.locator('.diagnosis-row').nth(1).click();
+      const title = await page.locator('.diagnosis-row').nth(1).locator('strong').textContent();
+      expectEqual(await page.locator('.diagnosis-detail h3').textContent(), title, 'detail follows the click');
+    }
+  });
+  await shot('diagnosis');
+
+  await check('each tab shows only its own view and fits 800x600', async () => {
+    for (const label of TABS) {
+      await tab(label).click();
+      expectEqual(await page.locator('.view-panel').count(), 1, `${label}: views`);
+      expectEqual(await page.locator('.view-panel h2').textContent(), label === '基本診断' ? '基本診断' : label, `${label}: heading`);
+      const width = await page.evaluate(() => document.documentElement.scrollWidth);
+      expectTrue(width <= 800, `${label}: page is ${width}px wide`);
+    }
+    await tab('基本診断').click();
+  });
+
+  await check('wi-fi view', async () => {
+    await tab('Wi-Fi').click();
+    if (mode === 'fake') {
+      await button('自動更新開始').waitFor();
+      expectEqual(await errorLine.textContent(), 'エラー: Command scan_nearby_wifi not found', 'error line');
+      expectEqual(await button('電波監視開始').count(), 1, 'monitor off');
+    } else {
+      await page.locator('.result-line').first().waitFor({ timeout: 30_000 });
+      if (mode === 'sample') {
+        await page.locator('.wifi-row.selected').waitFor();
+        expectEqual(await page.locator('.wifi-row .cell', { hasText: HOSTILE_SSID }).count(), 1, 'markup SSID shown as text');
+        expectEqual(await page.locator('.wifi-list img').count(), 0, 'no element from an SSID');
+        await button('電波監視開始').click();
+        await page.locator('.history-tile').first().waitFor({ timeout: 10_000 });
+      }
+    }
+  });
+  await shot('wifi');
+
+  await check('router view', async () => {
+    await tab('ルーター').click();
+    if (mode !== 'fake') {
+      await button('安定性を確認').click();
+      await page.locator('.stability-result').waitFor({ timeout: 60_000 });
+      const labels = await page.locator('.figure-label').allTextContents();
+      expectEqual(labels, ['送信先', '応答', '損失', '平均'], 'tiles without a maximum');
+    } else {
+      await button('安定性を確認').click();
+      await page.getByText('エラー: Command run_gateway_stability_check not found').waitFor();
+    }
+  });
+  await shot('router');
+
+  await check('lan view', async () => {
+    await tab('LAN').click();
+    const portButton = button('ポート確認');
+    expectTrue(await portButton.isDisabled(), 'port button disabled at first');
+    await button('LANを確認').click();
+    if (mode === 'fake') {
+      await page.getByText('エラー: Command read_lan_neighbors not found').waitFor();
+    } else {
+      await page.locator('.result-line').first().waitFor({ timeout: 30_000 });
+      const rows = page.locator('.lan-row:not(.list-header)');
+      if ((await rows.count()) > 0) {
+        const ip = (await rows.first().locator('.cell').first().textContent()).split(' / ')[0];
+        await rows.first().dblclick();
+        expectEqual(await page.getByLabel('対象IPv4').inputValue(), ip, 'double click fills the target');
+        expectTrue(await page.getByLabel('代表ポートのみ確認').isChecked(), 'double click ticks the box');
+        if (mode === 'sample') {
+          await portButton.click();
+          await page.locator('.port-row').first().waitFor();
+          expectEqual(await page.locator('.port-row.open').count(), 2, 'open ports marked');
+        }
+      }
+    }
+  });
+  await shot('lan');
+
+  await check('command view', async () => {
+    await tab('コマンド').click();
+    await button('ping開始').click();
+    if (mode === 'fake') {
+      await page.getByText('エラー: Command ping_once not found').waitFor();
+      await button('ping開始').waitFor();
+    } else {
+      await page.locator('.stability-result').waitFor({ timeout: 30_000 });
+      await page.waitForFunction(() => document.querySelectorAll('.ping-samples .sample').length >= 2, null, { timeout: 10_000 });
+      await button('ping停止').click();
+      expectEqual(await page.locator('.figure-label').allTextContents(), ['送信先', '応答', '損失', '平均', '最大'], 'tiles');
+    }
+  });
+  await shot('command');
+
+  await check('report view', async () => {
+    await tab('レポート').click();
+    const mask = page.getByLabel('共有用にSSID/IPなどをマスク');
+    expectTrue(await mask.isChecked(), 'mask box starts ticked');
+    if (mode === 'fake') {
+      expectTrue(await button('コピー').isDisabled(), 'copy disabled');
+      expectTrue(await button('保存').isDisabled(), 'save disabled');
+      await page.getByText('先に基本診断を実行してください。').waitFor();
+    } else {
+      await button('コピー').click();
+      await messageLine.getByText('レポートをクリップボードにコピーしました。').waitFor({ timeout: 30_000 });
+      const copied = await page.evaluate(() => navigator.clipboard.readText());
+      expectTrue(copied.startsWith('ネットワーク診断レポート'), `clipboard holds the report (${copied.slice(0, 40)})`);
+      await button('保存').click();
+      await messageLine.getByText(/^レポートを保存しました: .*korrin-report-\d+-masked\.txt$/).waitFor({ timeout: 30_000 });
+    }
+  });
+  await shot('report');
+
+  await check('no script errors, policy violations, dialogs or host faults', async () => {
+    const violations = await page.evaluate(() => window.__csp_violations);
+    const all = [...problems, ...violations.map((v) => `policy violation: ${v}`), ...hostFaults];
+    // The bridge's failures in fake mode are the page's business, not the console's.
+    expectEqual(all, [], 'problems');
+    expectTrue(calls.includes('health_check'), 'the page reached the host');
+  });
+} catch (err) {
+  failures.push('run');
+  console.log(`FAIL run\n     ${err?.stack ?? err}`);
+} finally {
+  await context?.close().catch(() => {});
+  await host.close();
+  await rm(work, { recursive: true, force: true });
+}
+
+console.log(failures.length === 0 ? `all checks passed (${mode}); screenshots in ${shots}` : `${failures.length} check(s) failed (${mode})`);
+process.exit(failures.length === 0 ? 0 : 1);
