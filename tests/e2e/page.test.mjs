@@ -1,9 +1,9 @@
 // End-to-end check of the built page in Debian's chromium (headless).
 //
 //   (cd ui && npm ci && npm run build)
-//   KORRIN_CLI=build/korrin-cli node tests/e2e/page.spec.mjs   # answers from the native CLI
-//   KORRIN_FAKE=1 node tests/e2e/page.spec.mjs                 # health_check only, the rest fails
-//   KORRIN_FAKE=sample node tests/e2e/page.spec.mjs            # every command answers sample data
+//   KORRIN_CLI=build/korrin-cli node tests/e2e/page.test.mjs   # answers from the native CLI
+//   KORRIN_FAKE=1 node tests/e2e/page.test.mjs                 # health_check only, the rest fails
+//   KORRIN_FAKE=sample node tests/e2e/page.test.mjs            # every command answers sample data
 //
 // Screenshots at 800x600 go to $KORRIN_SHOTS (default /tmp/korrin-e2e).
 // Exits 1 when a check fails, 2 when it cannot run.
@@ -171,7 +171,8 @@ try {
       expectEqual(await page.locator('.section-note').textContent(), '未実行', 'count');
       await button('診断開始').waitFor();
     } else {
-      await page.locator('.diagnosis-row').first().waitFor({ timeout: 90_000 });
+      await page.locator('.diagnosis-row, .error-message').first().waitFor({ timeout: 90_000 });
+      if (await errorLine.count()) throw new Error(await errorLine.textContent());
       expectEqual(await page.locator('.diagnosis-row').count(), 8, 'rows');
       expectTrue(/^状態: ok \/ \S+$/.test(await page.locator('.toolbar-note').textContent()), 'health note');
       expectEqual(await page.locator('.section-note').textContent(), '8件', 'count');
@@ -205,7 +206,8 @@ try {
       expectEqual(await errorLine.textContent(), 'エラー: Command scan_nearby_wifi not found', 'error line');
       expectEqual(await button('電波監視開始').count(), 1, 'monitor off');
     } else {
-      await page.locator('.result-line').first().waitFor({ timeout: 30_000 });
+      await page.locator('.result-line, .error-message').first().waitFor({ timeout: 30_000 });
+      if (await errorLine.count()) throw new Error(await errorLine.textContent());
       if (mode === 'sample') {
         await page.locator('.wifi-row.selected').waitFor();
         expectEqual(await page.locator('.wifi-row .cell', { hasText: HOSTILE_SSID }).count(), 1, 'markup SSID shown as text');
@@ -263,7 +265,8 @@ try {
       await page.getByText('エラー: Command ping_once not found').waitFor();
       await button('ping開始').waitFor();
     } else {
-      await page.locator('.stability-result').waitFor({ timeout: 30_000 });
+      await page.locator('.stability-result, .error-message').first().waitFor({ timeout: 30_000 });
+      if (await errorLine.count()) throw new Error(await errorLine.textContent());
       await page.waitForFunction(() => document.querySelectorAll('.ping-samples .sample').length >= 2, null, { timeout: 10_000 });
       await button('ping停止').click();
       expectEqual(await page.locator('.figure-label').allTextContents(), ['送信先', '応答', '損失', '平均', '最大'], 'tiles');

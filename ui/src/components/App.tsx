@@ -1,0 +1,60 @@
+import { useApp } from '../store/context';
+import { TABS, type ViewKey } from '../store/state';
+import { CommandView } from './CommandView';
+import { DiagnosisView } from './DiagnosisView';
+import { LanView } from './LanView';
+import { ReportView } from './ReportView';
+import { RouterView } from './RouterView';
+import { WifiView } from './WifiView';
+import './App.css';
+
+const VIEWS: Record<ViewKey, () => preact.JSX.Element> = {
+  diagnosis: DiagnosisView,
+  wifi: WifiView,
+  router: RouterView,
+  lan: LanView,
+  command: CommandView,
+  report: ReportView,
+};
+
+export function App() {
+  const { state, actions } = useApp();
+  const View = VIEWS[state.view];
+  return (
+    <main class="app-shell">
+      <section class="diagnosis-panel" aria-labelledby="page-title">
+        <header class="panel-header">
+          <div class="panel-title">
+            <p class="eyebrow">メンテナンスPC用ネットワーク診断</p>
+            <h1 id="page-title">現場診断ツール</h1>
+          </div>
+          <span class="status-pill">作業員向け</span>
+        </header>
+        <nav class="view-tabs" aria-label="表示切り替え">
+          {TABS.map((tab) => (
+            <button
+              key={tab.key}
+              type="button"
+              class={tab.key === state.view ? 'view-tab active' : 'view-tab'}
+              aria-current={tab.key === state.view ? 'page' : undefined}
+              onClick={() => actions.dispatch({ type: 'setView', view: tab.key })}
+            >
+              {tab.label}
+            </button>
+          ))}
+        </nav>
+        <View />
+        {state.message !== '' && (
+          <p class="report-message" role="status">
+            {state.message}
+          </p>
+        )}
+        {state.error !== '' && (
+          <p class="error-message" role="alert">
+            {'エラー: ' + state.error}
+          </p>
+        )}
+      </section>
+    </main>
+  );
+}

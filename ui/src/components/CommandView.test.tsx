@@ -1,0 +1,31 @@
+import { fireEvent, screen } from '@testing-library/preact';
+import { describe, expect, it } from 'vitest';
+import { pendingInvoke, renderApp, sample } from '../testUtils';
+
+describe('command view', () => {
+  it('starts and stops the continuous ping and shows the running figures', async () => {
+    const fake = pendingInvoke();
+    const { container } = renderApp(fake.invoke, { view: 'command' });
+    const field = screen.getByLabelText('対象IPv4またはホスト名') as HTMLInputElement;
+    expect(field.placeholder).toBe('空欄ならデフォルトゲートウェイ');
+
+    fireEvent.click(screen.getByText('ping開始'));
+    expect(field.disabled).toBe(true);
+    expect(screen.getByText('ping停止').className).toBe('button danger-button');
+    expect(fake.of('ping_once')[0].args).toEqual({ target: null, sequence: 1 });
+
+    fake.of('ping_once')[0].resolve({ target: '192.168.1.1', sample: sample(1, true, 10) });
+    await screen.findByText('継続ping', { selector: '.stability-result h3' });
+    const tiles = [...container.querySelectorAll('.figure-tile')].map((t) => t.textContent);
+    expect(tiles).toEqual(['送信先192.168.1.1', '応答1 / 1', '損失0%', '平均10 ms', '最大10 ms']);
+
+    fireEvent.click(screen.getByText('ping停止'));
+    expect(field.disabled).toBe(false);
+    expect(container.querySelector('.stability-result')).not.toBeNull();
+  });
+
+  it('shows 確認中 as target until the first answer', () => {
+    renderApp(pendingInvoke().invoke, { view: 'command', pingSamples: [sample(1, false, 1000)], pingTarget: '' });
+    expect(screen.getByText('確認中')).toBeTruthy();
+  });
+});

@@ -1,0 +1,52 @@
+import { useApp } from '../store/context';
+import { pingFigures } from '../store/pingFigures';
+import { SectionHeading } from './common';
+import { PingResultPanel } from './PingResultPanel';
+
+export function CommandView() {
+  const { state, actions } = useApp();
+  const running = state.pingRunning;
+  const figures = pingFigures(state.pingSamples);
+
+  return (
+    <section class="view-panel" aria-labelledby="view-command">
+      <SectionHeading id="view-command" title="コマンド" note="任意対象への継続ping" />
+      <article class="tool-panel" aria-labelledby="ping-heading">
+        <h3 id="ping-heading" class="small-heading">継続ping</h3>
+        <div class="field-row">
+          <label for="ping-target">対象IPv4またはホスト名</label>
+          <input
+            id="ping-target"
+            type="text"
+            class="text-input"
+            placeholder="空欄ならデフォルトゲートウェイ"
+            value={state.pingInput}
+            disabled={running}
+            autocomplete="off"
+            spellcheck={false}
+            onInput={(e) => actions.dispatch({ type: 'setPingInput', text: e.currentTarget.value })}
+          />
+          <button
+            type="button"
+            class={running ? 'button danger-button' : 'button secondary-button'}
+            onClick={() => actions.dispatch({ type: running ? 'pingStop' : 'pingStart' })}
+          >
+            {running ? 'ping停止' : 'ping開始'}
+          </button>
+        </div>
+      </article>
+      {figures.sent > 0 && (
+        <PingResultPanel
+          title="継続ping"
+          target={state.pingTarget === '' ? '確認中' : state.pingTarget}
+          sent={figures.sent}
+          received={figures.received}
+          lossPercent={figures.lossPercent}
+          averageMs={figures.averageMs}
+          maxMs={figures.maxMs}
+          samples={figures.shown}
+        />
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,40 @@
+import { useApp } from '../store/context';
+import { itemsWithIds, ROUTER_IDS } from '../store/state';
+import { SectionHeading } from './common';
+import { PingResultPanel } from './PingResultPanel';
+import { ResultSummaryPanel } from './ResultSummaryPanel';
+
+export function RouterView() {
+  const { state, actions } = useApp();
+  const busy = state.busy.stability;
+  const result = state.stability;
+
+  return (
+    <section class="view-panel" aria-labelledby="view-router">
+      <SectionHeading id="view-router" title="ルーター" note="入口機器の確認" />
+      <ResultSummaryPanel
+        results={itemsWithIds(state, ROUTER_IDS)}
+        emptyText="基本診断後、ルーター関連の状態をここに表示します。"
+      />
+      <div class="toolbar-row">
+        <button type="button" class="button" disabled={busy} onClick={() => void actions.checkStability()}>
+          {busy ? '確認中...' : '安定性を確認'}
+        </button>
+        <span class="toolbar-note">
+          デフォルトゲートウェイへ短時間pingします。任意のpingはコマンドビューで実行します。
+        </span>
+      </div>
+      {result && (
+        <PingResultPanel
+          title="ルーター安定性"
+          target={result.target}
+          sent={result.sent}
+          received={result.received}
+          lossPercent={result.lossPercent}
+          averageMs={result.averageMs}
+          samples={result.samples}
+        />
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,32 @@
+import type { ComponentChildren } from 'preact';
+import { statusClass, statusWord } from '../status';
+import type { DiagnosticResult } from '../types';
+
+export function SectionHeading({ id, title, note }: { id: string; title: string; note: ComponentChildren }) {
+  return (
+    <div class="section-heading">
+      <h2 id={id}>{title}</h2>
+      <span class="section-note">{note}</span>
+    </div>
+  );
+}
+
+export function StatusDot({ status }: { status: string }) {
+  return <span class={`dot ${statusClass(status)}`} aria-hidden="true" />;
+}
+
+// The four cells shared by the item table and the summary panel.
+export function ResultCells({ item }: { item: DiagnosticResult }) {
+  return (
+    <>
+      <StatusDot status={item.status} />
+      <strong class="cell cell-title">{item.title}</strong>
+      <span class="cell cell-status">{statusWord(item.status)}</span>
+      <span class="cell cell-summary">{item.summary}</span>
+    </>
+  );
+}
+
+export function EmptyState({ children }: { children: ComponentChildren }) {
+  return <p class="empty-state">{children}</p>;
+}

@@ -1,0 +1,34 @@
+import type { DiagnosticResult } from './types';
+
+export const STATUS_WORDS: Record<string, string> = {
+  error: '問題あり',
+  warning: '注意',
+  unknown: '確認不可',
+  ok: '正常',
+};
+
+const SEVERITY_RANK: Record<string, number> = { error: 0, warning: 1, unknown: 2, ok: 3 };
+
+export function statusWord(status: string): string {
+  return Object.prototype.hasOwnProperty.call(STATUS_WORDS, status) ? STATUS_WORDS[status] : status;
+}
+
+// A status the page does not know sorts after "ok" rather than breaking the sort.
+function rank(status: string): number {
+  return Object.prototype.hasOwnProperty.call(SEVERITY_RANK, status) ? SEVERITY_RANK[status] : 4;
+}
+
+// Stable: items of equal status keep the native order (Array.prototype.sort is
+// stable, but the index tie-break keeps that independent of the engine).
+export function sortBySeverity(results: readonly DiagnosticResult[]): DiagnosticResult[] {
+  return results
+    .map((item, index) => ({ item, index }))
+    .sort((a, b) => rank(a.item.status) - rank(b.item.status) || a.index - b.index)
+    .map(({ item }) => item);
+}
+
+// Class names are built only from known statuses, so an odd value from the
+// native side cannot inject class names of its own.
+export function statusClass(status: string): string {
+  return Object.prototype.hasOwnProperty.call(SEVERITY_RANK, status) ? status : 'other';
+}

@@ -1,0 +1,125 @@
+import { failureText, type Invoke } from '../invoke';
+import type {
+  DiagnosticResult,
+  HealthStatus,
+  LanNeighborsResult,
+  PortCheckResult,
+  SavedReport,
+  StabilityCheckResult,
+  WifiScanResult,
+} from '../types';
+import type { Action, BusyKey, Store } from './state';
+
+export type WriteClipboard = (text: string) => Promise<void>;
+
+export const defaultClipboard: WriteClipboard = (text) => {
+  const clipboard = typeof navigator === 'undefined' ? undefined : navigator.clipboard;
+  if (!clipboard || typeof clipboard.writeText !== 'function') {
+    return Promise.reject(new Error('クリップボードを利用できません。'));
+  }
+  return clipboard.writeText(text);
+};
+
+export interface Actions {
+  startDiagnosis(): Promise<void>;
+  refreshWifi(): Promise<void>;
+  checkStability(): Promise<void>;
+  readLan(): Promise<void>;
+  checkPorts(): Promise<void>;
+  copyReport(): Promise<void>;
+  saveReport(): Promise<void>;
+  dispatch(action: Action): void;
+}
+
+export function portCheckEnabled(target: string, confirmed: boolean, busy: boolean): boolean {
+  return !busy && confirmed && target.trim() !== '';
+}
+
+export function createActions(store: Store, invoke: Invoke, writeClipboard: WriteClipboard = defaultClipboard): Actions {
+  const { dispatch, getState } = store;
+
+  // The rule of every button: both lines emptied, own busy flag while the
+  // call runs, the failure text to the error line.
+  async function run<T>(busy: BusyKey | undefined, call: () => Promise<T>, done: (value: T) => void) {
+    dispatch({ type: 'actionStarted', busy });
+    let value: T;
+    try {
+      value = await call();
+    } catch (err) {
+      dispatch({ type: 'actionFailed', text: failureText(err), busy });
+      return;
+    }
+    done(value);
+  }
+
+  return {
+    dispatch,
+
+    async startDiagnosis() {
+      if (getState().busy.diagnosis) return;
+      await run(
+        'diagnosis',
+        async () => {
+          const [health, results] = await Promise.all([
+            invoke<HealthStatus>('health_check'),
+            invoke<DiagnosticResult[]>('run_basic_diagnosis'),
+          ]);
+          if (!Array.isArray(results)) throw new Error('診断結果の形式が不正です。');
+          return { health, results };
+        },
+        ({ health, results }) => dispatch({ type: 'diagnosisDone', health, results }),
+      );
+    },
+
+    async refreshWifi() {
+      if (getState().busy.refresh) return;
+      await run('refresh', () => invoke<WifiScanResult>('scan_nearby_wifi'), (result) =>
+        dispatch({ type: 'scanRefreshed', result }),
+      );
+    },
+
+    async checkStability() {
+      if (getState().busy.stability) return;
+      await run('stability', () => invoke<StabilityCheckResult>('run_gateway_stability_check'), (result) =>
+        dispatch({ type: 'stabilityDone', result }),
+      );
+    },
+
+    async readLan() {
+      if (getState().busy.lan) return;
+      await run('lan', () => invoke<LanNeighborsResult>('read_lan_neighbors'), (result) =>
+        dispatch({ type: 'lanDone', result }),
+      );
+    },
+
+    async checkPorts() {
+      const s = getState();
+      if (!portCheckEnabled(s.portTarget, s.portConfirmed, s.busy.port)) return;
+      // Sent as typed: the native side trims and validates the address.
+      const args = { target: s.portTarget, confirmed: s.portConfirmed };
+      await run('port', () => invoke<PortCheckResult>('check_common_ports', args), (result) =>
+        dispatch({ type: 'portDone', result }),
+      );
+    },
+
+    async copyReport() {
+      const s = getState();
+      if (s.results.length === 0) return;
+      const args = { results: s.results, masked: s.maskReport };
+      await run(
+        undefined,
+        async () => writeClipboard(await invoke<string>('build_report', args)),
+        () => dispatch({ type: 'setMessage', text: 'レポートをクリップボードにコピーしました。' }),
+      );
+    },
+
+    async saveReport() {
+      const s = getState();
+      if (s.results.length === 0) return;
+      const args = { results: s.results, masked: s.maskReport };
+      await run(undefined, () => invoke<SavedReport>('save_report', args), (saved) =>
+        dispatch({ type: 'setMessage', text: 'レポートを保存しました: ' + saved.path }),
+      );
+    },
+  };
+}

@@ -1,0 +1,92 @@
+import { failureText, type Invoke } from '../invoke';
+import type { PingOnceResult, WifiScanResult } from '../types';
+import type { AppState, Store } from './state';
+
+export const WIFI_POLL_MS = 3000;
+export const PING_TICK_MS = 1500;
+
+export type TimeOfDay = () => string;
+export const localTimeOfDay: TimeOfDay = () => new Date().toLocaleTimeString();
+
+// Runs `start` whenever the key of the state changes, after stopping what the
+// previous start returned; a null key means nothing should run.
+function follow(store: Store, keyOf: (s: AppState) => string | null, start: () => () => void): () => void {
+  let key: string | null = null;
+  let stop: (() => void) | null = null;
+  const check = () => {
+    const next = keyOf(store.getState());
+    if (next === key) return;
+    key = next;
+    stop?.();
+    stop = next === null ? null : start();
+  };
+  const unsubscribe = store.subscribe(check);
+  check();
+  return () => {
+    unsubscribe();
+    stop?.();
+    stop = null;
+  };
+}
+
+// Scans while the Wi-Fi view is shown with auto-refresh on; any change of the
+// view, auto-refresh, the monitor or the selection starts a fresh poll.
+export function startWifiPolling(store: Store, invoke: Invoke, timeOfDay: TimeOfDay = localTimeOfDay) {
+  const keyOf = (s: AppState) =>
+    s.view === 'wifi' && s.autoRefresh ? JSON.stringify([s.monitor, s.selectedBssid]) : null;
+
+  return follow(store, keyOf, () => {
+    let cancelled = false;
+    let waiting = false;
+    const tick = () => {
+      if (waiting) return;
+      waiting = true;
+      invoke<WifiScanResult>('scan_nearby_wifi').then(
+        (result) => {
+          waiting = false;
+          if (!cancelled) store.dispatch({ type: 'scanPolled', result, time: timeOfDay() });
+        },
+        (err) => {
+          waiting = false;
+          if (!cancelled) store.dispatch({ type: 'scanPollFailed', text: failureText(err) });
+        },
+      );
+    };
+    const timer = setInterval(tick, WIFI_POLL_MS);
+    tick();
+    return () => {
+      cancelled = true;
+      clearInterval(timer);
+    };
+  });
+}
+
+// One ping at once and every 1.5 s while the continuous ping runs, whatever
+// view is shown. At most one ping waits for its answer at a time.
+export function startContinuousPing(store: Store, invoke: Invoke) {
+  let waiting = false;
+  const keyOf = (s: AppState) => (s.pingRunning ? String(s.pingRun) : null);
+
+  return follow(store, keyOf, () => {
+    const tick = () => {
+      if (waiting) return;
+      const s = store.getState();
+      const run = s.pingRun;
+      const target = s.pingInput.trim();
+      waiting = true;
+      invoke<PingOnceResult>('ping_once', { target: target === '' ? null : target, sequence: s.nextSequence }).then(
+        (result) => {
+          waiting = false;
+          store.dispatch({ type: 'pingAnswered', run, result });
+        },
+        (err) => {
+          waiting = false;
+          store.dispatch({ type: 'pingFailed', run, text: failureText(err) });
+        },
+      );
+    };
+    const timer = setInterval(tick, PING_TICK_MS);
+    tick();
+    return () => clearInterval(timer);
+  });
+}

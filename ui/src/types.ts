@@ -1,0 +1,102 @@
+// Records exchanged with the native side, keyed as they cross the bridge.
+
+export type DiagnosticStatus = 'ok' | 'warning' | 'error' | 'unknown';
+
+export interface EvidenceItem {
+  label: string;
+  value: string;
+}
+
+export interface DiagnosticResult {
+  id: string;
+  title: string;
+  status: DiagnosticStatus;
+  summary: string;
+  details: string;
+  suggestion: string;
+  evidence: EvidenceItem[];
+  ranAt: string;
+}
+
+export interface HealthStatus {
+  status: string;
+  app: string;
+  platform: string;
+  message: string;
+}
+
+export interface PingSample {
+  sequence: number;
+  success: boolean;
+  elapsedMs: number;
+  message: string;
+}
+
+export interface StabilityCheckResult {
+  target: string;
+  sent: number;
+  received: number;
+  lossPercent: number;
+  averageMs: number | null;
+  samples: PingSample[];
+}
+
+export interface PingOnceResult {
+  target: string;
+  sample: PingSample;
+}
+
+export interface WifiNetwork {
+  ssid: string;
+  bssid: string;
+  signal: string;
+  channel: string;
+  band: string;
+  radioType: string;
+  authentication: string;
+}
+
+export interface ChannelSummary {
+  channel: string;
+  count: number;
+  strongestSignal: string;
+}
+
+export interface WifiScanResult {
+  count: number;
+  networks: WifiNetwork[];
+  channelSummary: ChannelSummary[];
+  message: string;
+}
+
+export interface LanNeighbor {
+  ipAddress: string;
+  macAddress: string;
+  entryType: string;
+  interface: string;
+}
+
+export interface LanNeighborsResult {
+  count: number;
+  devices: LanNeighbor[];
+  message: string;
+}
+
+export interface PortCheckItem {
+  port: number;
+  label: string;
+  open: boolean;
+  status: string;
+  elapsedMs: number;
+}
+
+export interface PortCheckResult {
+  target: string;
+  checkedCount: number;
+  ports: PortCheckItem[];
+  message: string;
+}
+
+export interface SavedReport {
+  path: string;
+}
