@@ -13,6 +13,9 @@ else()
   target_link_libraries(korrin_json INTERFACE nlohmann_json::nlohmann_json)
 endif()
 
+find_package(ZLIB REQUIRED)
+find_package(Threads REQUIRED)
+
 if(KORRIN_BUILD_TESTS)
   if(CMAKE_CROSSCOMPILING)
     # Debian ships GoogleTest's sources; build them with the cross compiler.

@@ -1,0 +1,56 @@
+#include <iostream>
+#include <optional>
+
+#include "app/big_stack_thread.hpp"
+#include "app/dispatcher.hpp"
+#include "app/shell.hpp"
+
+namespace korrin {
+
+AppContext build_app_context(std::span<const EmbeddedAsset> assets) {
+  AppContext context;
+  context.assets = assets;
+  // Checked here so that a broken build fails at start, not on first paint.
+  const auto document = serve_asset(assets, context.window.page);
+  if (document.path != context.window.page || document.body.empty()) {
+    throw std::runtime_error("the page document is not embedded");
+  }
+  // The page may call the commands; the shell's own facilities it uses are
+  // the link opener's two (open a link, reveal a file).
+  for (const auto& command : command_table()) context.permissions.emplace_back(command.name);
+  context.permissions.emplace_back("opener:open-url");
+  context.permissions.emplace_back("opener:reveal-item");
+  return context;
+}
+
+int start_app(std::unique_ptr<Shell> shell, std::span<const EmbeddedAsset> assets) {
+  shell->register_link_opener();
+  shell->set_command_handler([](std::string_view name, const json& args) { return dispatch(name, args); });
+
+  std::optional<AppContext> context;
+  std::string context_error;
+  const bool ran = run_on_thread_with_stack(kContextStackBytes, "korrin-context", [&] {
+    try {
+      context = build_app_context(assets);
+    } catch (const std::exception& e) {
+      context_error = e.what();
+    }
+  });
+  if (!ran) {
+    std::cerr << "unable to create thread with 8MiB stack\n";
+    return 101;
+  }
+  if (!context) {
+    std::cerr << "failed to create the application context: " << context_error << "\n";
+    return 101;
+  }
+  try {
+    shell->run(*context);
+  } catch (const std::exception& e) {
+    std::cerr << "error while running the korrin application: " << e.what() << "\n";
+    return 101;
+  }
+  return 0;
+}
+
+}  // namespace korrin
