@@ -110,7 +110,7 @@ void GtkShell::open(const AppContext& context) {
                      auto* shell = static_cast<GtkShell*>(self);
                      shell->window_ = nullptr;
                      shell->view_ = nullptr;
-                     gtk_main_quit();
+                     if (gtk_main_level() > 0) gtk_main_quit();
                    }),
                    this);
 

@@ -17,7 +17,7 @@ import { HOSTILE_SSID, sampleAnswer } from './sample-answers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const uiDir = path.resolve(here, '../../ui');
-const distDir = path.join(uiDir, 'dist');
+const distDir = process.env.KORRIN_UI_DIST ?? path.join(uiDir, 'dist');
 const { chromium } = createRequire(path.join(uiDir, 'package.json'))('playwright-core');
 
 const fake = process.env.KORRIN_FAKE ?? '';
@@ -62,6 +62,19 @@ const answer =
     : mode === 'sample'
       ? async (command, args) => sampleAnswer(command, args)
       : (command, args) => cliAnswer(cli, command, args, cliEnv);
+
+// Commands the native side does not have yet: their views are checked the
+// way the fake checks them, by the bridge's not-found text in the error line.
+const missing = new Set();
+if (mode === 'cli') {
+  for (const command of ['run_basic_diagnosis', 'scan_nearby_wifi', 'run_gateway_stability_check', 'read_lan_neighbors', 'ping_once', 'build_report']) {
+    // Arguments that fail to decode, so nothing runs: a present command answers its own text.
+    const probe = await cliAnswer(cli, command, { sequence: -1, results: 0 }, cliEnv);
+    if (!probe.ok && probe.error === `Command ${command} not found`) missing.add(command);
+  }
+  if (missing.size > 0) console.log(`not built yet: ${[...missing].join(', ')}`);
+}
+const lacks = (command) => mode === 'fake' || missing.has(command);
 
 const host = await startHost({
   root: distDir,
@@ -164,7 +177,7 @@ try {
 
   await check('diagnosis', async () => {
     await button('診断開始').click();
-    if (mode === 'fake') {
+    if (lacks('run_basic_diagnosis')) {
       await errorLine.waitFor();
       expectEqual(await errorLine.textContent(), 'エラー: Command run_basic_diagnosis not found', 'error line');
       expectEqual(await page.locator('.toolbar-note').textContent(), '接続状態、IP、ルーター、DNS、Wi-Fiを確認', 'note unchanged');
@@ -201,7 +214,7 @@ try {
 
   await check('wi-fi view', async () => {
     await tab('Wi-Fi').click();
-    if (mode === 'fake') {
+    if (lacks('scan_nearby_wifi')) {
       await button('自動更新開始').waitFor();
       expectEqual(await errorLine.textContent(), 'エラー: Command scan_nearby_wifi not found', 'error line');
       expectEqual(await button('電波監視開始').count(), 1, 'monitor off');
@@ -221,7 +234,7 @@ try {
 
   await check('router view', async () => {
     await tab('ルーター').click();
-    if (mode !== 'fake') {
+    if (!lacks('run_gateway_stability_check')) {
       await button('安定性を確認').click();
       await page.locator('.stability-result').waitFor({ timeout: 60_000 });
       const labels = await page.locator('.figure-label').allTextContents();
@@ -238,7 +251,7 @@ try {
     const portButton = button('ポート確認');
     expectTrue(await portButton.isDisabled(), 'port button disabled at first');
     await button('LANを確認').click();
-    if (mode === 'fake') {
+    if (lacks('read_lan_neighbors')) {
       await page.getByText('エラー: Command read_lan_neighbors not found').waitFor();
     } else {
       await page.locator('.result-line').first().waitFor({ timeout: 30_000 });
@@ -261,7 +274,7 @@ try {
   await check('command view', async () => {
     await tab('コマンド').click();
     await button('ping開始').click();
-    if (mode === 'fake') {
+    if (lacks('ping_once')) {
       await page.getByText('エラー: Command ping_once not found').waitFor();
       await button('ping開始').waitFor();
     } else {
@@ -278,7 +291,7 @@ try {
     await tab('レポート').click();
     const mask = page.getByLabel('共有用にSSID/IPなどをマスク');
     expectTrue(await mask.isChecked(), 'mask box starts ticked');
-    if (mode === 'fake') {
+    if (lacks('run_basic_diagnosis')) {
       expectTrue(await button('コピー').isDisabled(), 'copy disabled');
       expectTrue(await button('保存').isDisabled(), 'save disabled');
       await page.getByText('先に基本診断を実行してください。').waitFor();

@@ -1,0 +1,76 @@
+#include "app/command_queue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <vector>
+
+namespace korrin {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(CommandQueue, ServesCallsOneAtATimeInArrivalOrder) {
+  std::mutex m;
+  std::vector<std::string> events;
+  std::promise<void> release;
+  auto released = release.get_future().share();
+  std::promise<void> all_done;
+  int answered = 0;
+  const auto handler = [&](std::string_view name, const json& args) -> Answer {
+    {
+      std::lock_guard lock(m);
+      events.push_back("start " + std::string(name));
+    }
+    if (name == "slow") released.wait();
+    std::lock_guard lock(m);
+    events.push_back("end " + std::string(name));
+    if (name == "fail") return failure("Command fail not found");
+    return json(args.value("n", 0));
+  };
+  std::vector<PageAnswer> answers;
+  CommandQueue queue(handler, [&](PageAnswer a) {
+    std::lock_guard lock(m);
+    answers.push_back(std::move(a));
+    if (++answered == 3) all_done.set_value();
+  });
+  queue.post({1, "slow", R"({"n":1})"});
+  queue.post({2, "fast", R"({"n":2})"});
+  queue.post({3, "fail", "{}"});
+  std::this_thread::sleep_for(100ms);
+  {
+    std::lock_guard lock(m);
+    // The second call waits behind the first.
+    EXPECT_EQ(events, std::vector<std::string>{"start slow"});
+  }
+  release.set_value();
+  ASSERT_EQ(all_done.get_future().wait_for(10s), std::future_status::ready);
+  std::lock_guard lock(m);
+  EXPECT_EQ(events, (std::vector<std::string>{"start slow", "end slow", "start fast", "end fast", "start fail",
+                                              "end fail"}));
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(answers[0].id, 1u);
+  EXPECT_TRUE(answers[0].ok);
+  EXPECT_EQ(answers[0].text, "1");
+  EXPECT_EQ(answers[1].text, "2");
+  EXPECT_FALSE(answers[2].ok);
+  EXPECT_EQ(answers[2].text, "Command fail not found");
+}
+
+TEST(CommandQueue, AnswerCallNeverThrows) {
+  const CommandHandler handler = [](std::string_view name, const json&) -> Answer {
+    if (name == "boom") throw std::runtime_error("bad");
+    return json::object();
+  };
+  const auto bad_json = answer_call(handler, {7, "x", "{"});
+  EXPECT_FALSE(bad_json.ok);
+  EXPECT_EQ(bad_json.id, 7u);
+  const auto thrown = answer_call(handler, {8, "boom", "{}"});
+  EXPECT_FALSE(thrown.ok);
+  EXPECT_EQ(thrown.text, "command boom failed: bad");
+  EXPECT_EQ(answer_call(handler, {9, "ok", ""}).text, "{}");
+}
+
+}  // namespace
+}  // namespace korrin

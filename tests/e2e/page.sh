@@ -1,0 +1,14 @@
+#!/bin/sh
+# The built page in headless chromium, its calls answered by korrin-cli with
+# the stand-in tools of the office site; then once more with sample answers
+# for every command, so every view is drawn with data.
+# usage: page.sh BUILD_DIR
+set -eu
+BUILD=$(cd "$1" && pwd)
+HERE=$(cd "$(dirname "$0")" && pwd)
+export KORRIN_UI_DIST="$BUILD/ui-dist"
+export KORRIN_SHOTS="$BUILD/screenshots/page"
+export PATH="$BUILD/bin/standins:$PATH"
+export KORRIN_STANDIN_SITE="$HERE/../standins/sites/office"
+KORRIN_CLI="$BUILD/bin/korrin-cli" node "$HERE/page.test.mjs"
+KORRIN_FAKE=sample KORRIN_SHOTS="$KORRIN_SHOTS/sample" node "$HERE/page.test.mjs"
