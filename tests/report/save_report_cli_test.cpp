@@ -42,6 +42,13 @@ std::string report_of(const json& arguments) {
   return json::parse(out.stdout_text).get<std::string>();
 }
 
+// A failure line without its line end.
+std::string error_line(const ToolOutput& out) {
+  std::string text = out.stderr_text;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
 std::string saved_path(const ToolOutput& out) {
   EXPECT_EQ(out.exit_code, 0) << out.stderr_text;
   if (out.exit_code != 0) return "";
@@ -135,8 +142,7 @@ TEST(SaveReportCli, FileWhereAFolderMustBeIsAnOsError) {
   const auto out = cli("save_report", args(false));
   EXPECT_EQ(out.exit_code, 1);
   EXPECT_EQ(out.stdout_text, "");
-  ASSERT_FALSE(out.stderr_text.empty());
-  EXPECT_TRUE(testing::is_os_error_text(out.stderr_text.substr(0, out.stderr_text.size() - 1))) << out.stderr_text;
+  EXPECT_TRUE(testing::is_os_error_text(error_line(out))) << out.stderr_text;
   EXPECT_EQ(names_in(temp.path()), std::set<std::string>{"Documents"});
   EXPECT_EQ(file_bytes(temp.path() / "Documents"), "not a folder");
 }
@@ -155,7 +161,7 @@ TEST(SaveReportCli, FailedWriteLeavesNoTemporaryFile) {
   }
   const auto out = cli("save_report", args(false));
   EXPECT_EQ(out.exit_code, 1);
-  EXPECT_TRUE(testing::is_os_error_text(out.stderr_text.substr(0, out.stderr_text.size() - 1))) << out.stderr_text;
+  EXPECT_TRUE(testing::is_os_error_text(error_line(out))) << out.stderr_text;
   EXPECT_EQ(names_in(folder), blockers);
 }
 
