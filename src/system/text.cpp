@@ -104,6 +104,23 @@ std::string non_blank_or(std::string_view value, std::string_view fallback) {
   return trim(value).empty() ? std::string(fallback) : std::string(value);
 }
 
+std::vector<std::string_view> split_white_space(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t word_start = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t len = 0;
+    const bool blank = is_white_space(first_code_point(text.substr(i), len));
+    if (blank) {
+      if (i > word_start) words.push_back(text.substr(word_start, i - word_start));
+      word_start = i + len;
+    }
+    i += len;
+  }
+  if (text.size() > word_start) words.push_back(text.substr(word_start));
+  return words;
+}
+
 std::string exit_code_text(std::int32_t code) { return "Some(" + std::to_string(code) + ")"; }
 
 std::uint64_t whole_ms(std::chrono::nanoseconds d) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korrin {
 
@@ -16,6 +17,9 @@ std::string trim(std::string_view text);
 
 // `value` unchanged when it holds any non-white-space character, else `fallback`.
 std::string non_blank_or(std::string_view value, std::string_view fallback);
+
+// The words of `text` between runs of White_Space (U+3000 included); no empty words.
+std::vector<std::string_view> split_white_space(std::string_view text);
 
 // An exit code as messages show it: Some(1), Some(-1).
 std::string exit_code_text(std::int32_t code);

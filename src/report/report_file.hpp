@@ -1,0 +1,33 @@
+#pragma once
+// The file-system side of saving a report. Paths are UTF-8 texts.
+// POSIX: getenv, getcwd, mkdir, open/fsync/rename; errno texts.
+// Windows: the wide USERPROFILE and current folder, CreateDirectoryW,
+// CreateFileW/FlushFileBuffers/MoveFileExW; paths widened at each call,
+// GetLastError texts.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "system/expected.hpp"
+
+namespace korrin {
+
+// The value of USERPROFILE when it is set (even empty), else the current
+// folder; fails with the os error text when that cannot be read.
+Expected<std::string> report_base_folder();
+
+// `base`, one separator, `name`; no separator added after one that is there
+// already ("/" on POSIX, "\" or "/" on Windows) or to an empty base.
+std::string join_path(std::string_view base, std::string_view name);
+
+// Creates `folder` with every missing parent; an existing folder is no error.
+// Nothing on success, else the os error text of the failing call.
+std::optional<std::string> create_folder_tree(const std::string& folder);
+
+// Puts `bytes` at `path` whole or not at all: written to a new temporary file
+// beside it, flushed to disk, then renamed over `path` (replacing a file of
+// that name). On any failure the temporary file is removed. Nothing on
+// success, else the os error text of the failing call.
+std::optional<std::string> replace_file(const std::string& path, std::string_view bytes);
+
+}  // namespace korrin

@@ -1,0 +1,98 @@
+// POSIX report files: environment, getcwd, mkdir and an fsync-then-rename
+// write, with errno texts.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "report/report_file.hpp"
+#include "system/os_error.hpp"
+
+namespace korrin {
+
+namespace {
+
+bool is_directory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The folder that holds `path`; empty when there is none to create.
+std::string parent_of(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string_view::npos) return "";
+  return std::string(path.substr(0, slash == 0 ? 1 : slash));
+}
+
+// Removes the temporary file and answers the error that made it necessary.
+std::optional<std::string> abandon(int fd, const std::string& temporary, int code) {
+  if (fd >= 0) ::close(fd);
+  ::unlink(temporary.c_str());
+  return os_error_text(code);
+}
+
+}  // namespace
+
+Expected<std::string> report_base_folder() {
+  if (const char* profile = std::getenv("USERPROFILE")) return std::string(profile);
+  std::vector<char> buffer(4096);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return failure(last_os_error_text());
+    buffer.resize(buffer.size() * 2);
+  }
+  return std::string(buffer.data());
+}
+
+std::string join_path(std::string_view base, std::string_view name) {
+  std::string path(base);
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+std::optional<std::string> create_folder_tree(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0777) == 0) return std::nullopt;
+  int code = errno;
+  if (code == ENOENT) {
+    const std::string parent = parent_of(folder);
+    if (!parent.empty() && parent != folder) {
+      if (auto error = create_folder_tree(parent)) return error;
+      if (::mkdir(folder.c_str(), 0777) == 0) return std::nullopt;
+      code = errno;
+    }
+  }
+  // Also covers a folder made by someone else in the meantime.
+  if (is_directory(folder)) return std::nullopt;
+  return os_error_text(code);
+}
+
+std::optional<std::string> replace_file(const std::string& path, std::string_view bytes) {
+  // A name of our own beside the target, so the rename stays in one folder
+  // and two savers never share a temporary file.
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temporary = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt == 99)) return os_error_text(errno);
+  }
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return abandon(fd, temporary, errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (::fsync(fd) != 0) return abandon(fd, temporary, errno);
+  const int closed = ::close(fd);
+  if (closed != 0) return abandon(-1, temporary, errno);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return abandon(-1, temporary, errno);
+  return std::nullopt;
+}
+
+}  // namespace korrin

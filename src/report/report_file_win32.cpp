@@ -1,0 +1,111 @@
+// Windows report files: the wide USERPROFILE and current folder,
+// CreateDirectoryW and a flush-then-MoveFileExW write, with GetLastError
+// texts. Paths stay UTF-8 until the call.
+#include <windows.h>
+
+#include <vector>
+
+#include "report/report_file.hpp"
+#include "system/os_error.hpp"
+#include "system/wide.hpp"
+
+namespace korrin {
+
+namespace {
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+bool is_directory(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(widen(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The folder that holds `path`; empty when there is none to create. A drive
+// keeps its separator ("C:\"), so a root is never asked for as "C:".
+std::string parent_of(std::string_view path) {
+  while (path.size() > 1 && is_separator(path.back())) path.remove_suffix(1);
+  const std::size_t slash = path.find_last_of("\\/");
+  if (slash == std::string_view::npos) return "";
+  if (slash == 0 || path[slash - 1] == ':') return std::string(path.substr(0, slash + 1));
+  return std::string(path.substr(0, slash));
+}
+
+std::optional<std::string> abandon(HANDLE file, const std::wstring& temporary, DWORD code) {
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  DeleteFileW(temporary.c_str());
+  return os_error_text(static_cast<int>(code));
+}
+
+}  // namespace
+
+Expected<std::string> report_base_folder() {
+  std::vector<wchar_t> buffer(512);
+  while (true) {
+    // A set but empty variable answers 0 without touching the last error.
+    SetLastError(ERROR_SUCCESS);
+    const DWORD n = GetEnvironmentVariableW(L"USERPROFILE", buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) break;
+    if (n < buffer.size()) return narrow(std::wstring_view(buffer.data(), n));
+    buffer.resize(n);
+  }
+  while (true) {
+    const DWORD n = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+    if (n == 0) return failure(last_os_error_text());
+    if (n < buffer.size()) return narrow(std::wstring_view(buffer.data(), n));
+    buffer.resize(n);
+  }
+}
+
+std::string join_path(std::string_view base, std::string_view name) {
+  std::string path(base);
+  if (!path.empty() && !is_separator(path.back())) path += '\\';
+  path += name;
+  return path;
+}
+
+std::optional<std::string> create_folder_tree(const std::string& folder) {
+  if (CreateDirectoryW(widen(folder).c_str(), nullptr)) return std::nullopt;
+  DWORD code = GetLastError();
+  if (code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND) {
+    const std::string parent = parent_of(folder);
+    if (!parent.empty() && parent != folder) {
+      if (auto error = create_folder_tree(parent)) return error;
+      if (CreateDirectoryW(widen(folder).c_str(), nullptr)) return std::nullopt;
+      code = GetLastError();
+    }
+  }
+  // Also covers a drive root and a folder made by someone else meanwhile.
+  if (is_directory(folder)) return std::nullopt;
+  return os_error_text(static_cast<int>(code));
+}
+
+std::optional<std::string> replace_file(const std::string& path, std::string_view bytes) {
+  // A name of our own beside the target, so the move stays in one folder
+  // and two savers never share a temporary file.
+  std::wstring temporary;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
+    temporary = widen(path + ".tmp-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt));
+    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      if ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt == 99) {
+        return os_error_text(static_cast<int>(code));
+      }
+    }
+  }
+  while (!bytes.empty()) {
+    const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return abandon(file, temporary, GetLastError());
+    bytes.remove_prefix(written);
+  }
+  if (!FlushFileBuffers(file)) return abandon(file, temporary, GetLastError());
+  if (!CloseHandle(file)) return abandon(INVALID_HANDLE_VALUE, temporary, GetLastError());
+  if (!MoveFileExW(temporary.c_str(), widen(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return abandon(INVALID_HANDLE_VALUE, temporary, GetLastError());
+  }
+  return std::nullopt;
+}
+
+}  // namespace korrin

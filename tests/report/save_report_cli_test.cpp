@@ -1,0 +1,180 @@
+// save_report end to end: korrin-cli as a real process, with the environment
+// and current folder the test chooses, against real folders.
+#include <gtest/gtest.h>
+
+#include "model/diagnostic_result.hpp"
+#include "report/report_files.hpp"
+#include "support/environment.hpp"
+#include "support/test_paths.hpp"
+#include "system/process.hpp"
+
+namespace korrin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::file_bytes;
+using testing::names_in;
+using testing::path_text;
+using testing::utf8_path;
+
+ToolOutput cli(const std::string& command, const json& args) {
+  SystemRunner runner;
+  auto run = runner.run_tool(testing::helper_path("korrin-cli"), {command, args.dump()});
+  EXPECT_TRUE(run.ok()) << run.error();
+  return run.ok() ? run.value() : ToolOutput{-1, "", ""};
+}
+
+json sample_results() {
+  return to_json(std::vector<DiagnosticResult>{
+      make_result("wifi", "Wi-Fi 接続", DiagnosticStatus::warning, "電波が弱い", "距離\r\n障害物", "近づく",
+                  {make_evidence("SSID", "Office-5G"), make_evidence("BSSID", "aa:bb:cc:dd:ee:ff"),
+                   make_evidence("RSSI", "-71 dBm")},
+                  "1765843200"),
+      make_result("dns", "DNS", DiagnosticStatus::ok, "8.8.8.8 を使用", "", "", {}, "1765843200")});
+}
+
+json args(bool masked, json results = sample_results()) { return json{{"results", results}, {"masked", masked}}; }
+
+// The text build_report answers for the same arguments.
+std::string report_of(const json& arguments) {
+  const auto out = cli("build_report", arguments);
+  EXPECT_EQ(out.exit_code, 0) << out.stderr_text;
+  return json::parse(out.stdout_text).get<std::string>();
+}
+
+// A failure line without its line end.
+std::string error_line(const ToolOutput& out) {
+  std::string text = out.stderr_text;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+std::string saved_path(const ToolOutput& out) {
+  EXPECT_EQ(out.exit_code, 0) << out.stderr_text;
+  if (out.exit_code != 0) return "";
+  EXPECT_EQ(out.stdout_text.back(), '\n');
+  const json answer = json::parse(out.stdout_text);
+  EXPECT_EQ(answer.size(), 1u);
+  return answer.at("path").get<std::string>();
+}
+
+// "korrin-report-<digits>[-masked].txt" at the end of `path`: the digits.
+std::string seconds_in(const std::string& path, bool masked) {
+  const std::string prefix = "korrin-report-";
+  const std::string suffix = masked ? "-masked.txt" : ".txt";
+  const std::size_t start = path.rfind(prefix);
+  if (start == std::string::npos || path.size() < start + prefix.size() + suffix.size() ||
+      path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    return "";
+  }
+  const std::string digits = path.substr(start + prefix.size(), path.size() - suffix.size() - start - prefix.size());
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return "";
+  }
+  return digits;
+}
+
+#ifdef _WIN32
+constexpr const char* kSeparator = "\\";
+#else
+constexpr const char* kSeparator = "/";
+#endif
+
+std::string report_folder_of(const std::string& base) {
+  return base + kSeparator + "Documents" + kSeparator + "korrin-reports";
+}
+
+TEST(SaveReportCli, UnderUserProfileCreatingDocuments) {
+  testing::TempFolder temp;
+  const std::string home = path_text(temp.path() / utf8_path("作業員 A"));
+  fs::create_directory(utf8_path(home));
+  testing::ScopedEnvironment profile("USERPROFILE", home);
+
+  const auto arguments = args(false);
+  const std::string path = saved_path(cli("save_report", arguments));
+  const std::string folder = report_folder_of(home);
+  ASSERT_EQ(path.rfind(folder + kSeparator, 0), 0u) << path;
+  EXPECT_NE(seconds_in(path, false), "") << path;
+  const std::string bytes = file_bytes(utf8_path(path));
+  EXPECT_EQ(bytes, report_of(arguments));
+  EXPECT_EQ(bytes.rfind("ネットワーク診断レポート\r\n", 0), 0u);
+  EXPECT_EQ(names_in(utf8_path(folder)).size(), 1u);
+}
+
+TEST(SaveReportCli, UnderTheCurrentFolderWithoutUserProfile) {
+  testing::TempFolder temp;
+  testing::ScopedEnvironment profile("USERPROFILE", std::nullopt);
+  const fs::path previous = fs::current_path();
+  fs::current_path(temp.path());
+  const auto out = cli("save_report", args(true, json::array()));
+  fs::current_path(previous);
+
+  const std::string path = saved_path(out);
+  const std::string folder = report_folder_of(path_text(fs::canonical(temp.path())));
+  ASSERT_EQ(path.rfind(folder + kSeparator, 0), 0u) << path;
+  EXPECT_NE(seconds_in(path, true), "") << path;
+  EXPECT_EQ(file_bytes(utf8_path(path)), "ネットワーク診断レポート\r\n作成日時: 未実行\r\n共有形式: マスク済み\r\n");
+}
+
+TEST(SaveReportCli, MaskedAndUnmaskedInOneSecondAreTwoFiles) {
+  testing::TempFolder temp;
+  testing::ScopedEnvironment profile("USERPROFILE", temp.text());
+  // Two processes may straddle a second; try again until a pair shares one.
+  std::string plain, masked;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    plain = saved_path(cli("save_report", args(false)));
+    masked = saved_path(cli("save_report", args(true)));
+    if (seconds_in(plain, false) == seconds_in(masked, true)) break;
+  }
+  ASSERT_NE(seconds_in(plain, false), "");
+  ASSERT_EQ(seconds_in(plain, false), seconds_in(masked, true)) << plain << " " << masked;
+  EXPECT_EQ(masked.substr(0, masked.size() - 11) + ".txt", plain);
+  EXPECT_EQ(file_bytes(utf8_path(plain)), report_of(args(false)));
+  EXPECT_EQ(file_bytes(utf8_path(masked)), report_of(args(true)));
+  EXPECT_NE(file_bytes(utf8_path(masked)).find("- SSID: [マスク済み]\r\n- BSSID: [マスク済み]\r\n- RSSI: -71 dBm\r\n"),
+            std::string::npos);
+}
+
+TEST(SaveReportCli, FileWhereAFolderMustBeIsAnOsError) {
+  testing::TempFolder temp;
+  testing::ScopedEnvironment profile("USERPROFILE", temp.text());
+  std::ofstream(temp.path() / "Documents") << "not a folder";
+  const auto out = cli("save_report", args(false));
+  EXPECT_EQ(out.exit_code, 1);
+  EXPECT_EQ(out.stdout_text, "");
+  EXPECT_TRUE(testing::is_os_error_text(error_line(out))) << out.stderr_text;
+  EXPECT_EQ(names_in(temp.path()), std::set<std::string>{"Documents"});
+  EXPECT_EQ(file_bytes(temp.path() / "Documents"), "not a folder");
+}
+
+TEST(SaveReportCli, FailedWriteLeavesNoTemporaryFile) {
+  // Folders stand under the next few seconds' file names, so the write of
+  // the report cannot be moved into place.
+  testing::TempFolder temp;
+  testing::ScopedEnvironment profile("USERPROFILE", temp.text());
+  const fs::path folder = utf8_path(report_folder_of(temp.text()));
+  const auto now = std::chrono::system_clock::now();
+  std::set<std::string> blockers;
+  for (int ahead = 0; ahead < 10; ++ahead) {
+    blockers.insert("korrin-report-" + unix_seconds_text(now + std::chrono::seconds(ahead)) + ".txt");
+    fs::create_directories(folder / blockers.rbegin()->c_str());
+  }
+  const auto out = cli("save_report", args(false));
+  EXPECT_EQ(out.exit_code, 1);
+  EXPECT_TRUE(testing::is_os_error_text(error_line(out))) << out.stderr_text;
+  EXPECT_EQ(names_in(folder), blockers);
+}
+
+TEST(SaveReportCli, UndecodableResultsWriteNothing) {
+  testing::TempFolder temp;
+  testing::ScopedEnvironment profile("USERPROFILE", temp.text());
+  json results = sample_results();
+  results[1].erase("ranAt");
+  const auto out = cli("save_report", args(false, results));
+  EXPECT_EQ(out.exit_code, 1);
+  EXPECT_EQ(out.stderr_text, "invalid args `results` for command `save_report`: missing field `ranAt`\n");
+  EXPECT_TRUE(names_in(temp.path()).empty());
+}
+
+}  // namespace
+}  // namespace korrin
