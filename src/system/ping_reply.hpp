@@ -2,6 +2,7 @@
 // Whether one `ping` run got an echo reply. Exit status 0 alone is not enough:
 // ping also exits 0 when the only answer is the local stack's "Destination host
 // unreachable". Echo reply lines carry "TTL=" in every display language.
+// IPv4 only: ping's IPv6 reply lines carry no TTL.
 #include "system/process.hpp"
 
 namespace korrin {
