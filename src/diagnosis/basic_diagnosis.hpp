@@ -1,0 +1,16 @@
+#pragma once
+// The basic diagnosis: eight items from the local adapter out to the internet,
+// always eight, always in the same order, all with one ranAt.
+#include <vector>
+
+#include "model/diagnostic_result.hpp"
+#include "system/process.hpp"
+#include "system/tcp_connect.hpp"
+
+namespace korrin {
+
+// adapter, ip-config, gateway, dns, wifi, gateway-ping, dns-resolve,
+// internet-reachability. Tools run one after another; no failure stops the run.
+std::vector<DiagnosticResult> run_basic_diagnosis(ProcessRunner& runner, TcpConnector& connector);
+
+}  // namespace korrin

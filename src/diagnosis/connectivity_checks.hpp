@@ -1,0 +1,38 @@
+#pragma once
+// The three items that use the network, near to far: one ping to the router,
+// one name lookup, one TCP connection to a public address.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/diagnostic_result.hpp"
+#include "system/process.hpp"
+#include "system/tcp_connect.hpp"
+
+namespace korrin {
+
+// The name looked up by the DNS check, reserved for examples.
+inline constexpr std::string_view kDnsTestName = "example.com";
+
+// The public address the internet check connects to, as the evidence shows it.
+inline constexpr std::string_view kInternetTarget = "1.1.1.1:53";
+
+// The script given to run_powershell_script: the first A record of the test name.
+std::string_view dns_check_script();
+
+// "gateway-ping": one ping -n 1 -w 2000; no tool runs when the gateway is empty.
+// A reply needs exit 0 and an echo reply line.
+DiagnosticResult gateway_ping_item(ProcessRunner& runner, const std::string& gateway, std::string_view ran_at);
+
+// "dns-resolve": the DNS check script; the trimmed output is the address found.
+DiagnosticResult dns_resolve_item(ProcessRunner& runner, std::string_view ran_at);
+
+// How the internet check turns host and port into an address.
+using EndpointResolver = std::optional<Ipv4Endpoint> (*)(const std::string& host, std::uint16_t port);
+
+// "internet-reachability": a TCP connection to 1.1.1.1:53 with a 3 s time-out.
+DiagnosticResult internet_reachability_item(TcpConnector& connector, std::string_view ran_at,
+                                            EndpointResolver resolve = resolve_first_ipv4);
+
+}  // namespace korrin

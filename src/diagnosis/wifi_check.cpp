@@ -1,0 +1,56 @@
+#include "diagnosis/wifi_check.hpp"
+
+#include "system/text.hpp"
+
+namespace korrin {
+
+namespace {
+
+// Exactly the nine letters, any case: "connected." and "disconnected" are not.
+bool is_connected(std::string_view state) {
+  constexpr std::string_view word = "connected";
+  if (state.size() != word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    char c = state[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DiagnosticResult wifi_item(const WifiLinkInfo& link, std::string_view ran_at) {
+  constexpr std::string_view id = "wifi", title = "Wi-Fi 状態";
+  if (link.error) {
+    return make_result(id, title, DiagnosticStatus::unknown, "Wi-Fi 情報を取得できませんでした。",
+                       "Wi-Fi 情報の読み取りに失敗しました。詳細: " + *link.error,
+                       "有線接続中の場合は問題ありません。Wi-Fi 利用中の場合は Windows の Wi-Fi 設定を確認してください。",
+                       {make_evidence("確認方法", "netsh wlan show interfaces")}, ran_at);
+  }
+  if (!is_connected(link.state)) {
+    return make_result(id, title, DiagnosticStatus::unknown, "Wi-Fi 接続は確認できませんでした。",
+                       "有線 LAN を利用しているか、Wi-Fi に接続されていない可能性があります。",
+                       "Wi-Fi を利用したい場合は、画面右下の Wi-Fi アイコンから接続状態を確認してください。",
+                       {make_evidence("状態", non_blank_or(link.state, "未接続または未取得"))}, ran_at);
+  }
+  const int percent = signal_percent(link.signal);
+  const DiagnosticStatus status = percent >= 70   ? DiagnosticStatus::ok
+                                  : percent >= 40 ? DiagnosticStatus::warning
+                                                  : DiagnosticStatus::error;
+  const std::string_view summary = percent >= 70   ? "Wi-Fi の電波は良好です。"
+                                   : percent >= 40 ? "Wi-Fi の電波がやや弱めです。"
+                                                   : "Wi-Fi の電波が弱い状態です。";
+  constexpr std::string_view missing = "未取得";
+  return make_result(id, title, status, summary, "Windows から現在接続中の Wi-Fi 情報を読み取りました。",
+                     "電波が弱い場合は、ルーターに近づくか、障害物の少ない場所で確認してください。",
+                     {make_evidence("SSID", non_blank_or(link.ssid, missing)),
+                      make_evidence("信号", non_blank_or(link.signal, missing)),
+                      make_evidence("RSSI", non_blank_or(link.rssi, missing)),
+                      make_evidence("規格", non_blank_or(link.radio_type, missing)),
+                      make_evidence("チャンネル", non_blank_or(link.channel, missing)),
+                      make_evidence("認証", non_blank_or(link.authentication, missing))},
+                     ran_at);
+}
+
+}  // namespace korrin

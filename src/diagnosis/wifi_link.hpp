@@ -1,0 +1,37 @@
+#pragma once
+// The Wi-Fi link as `netsh wlan show interfaces` reports it. Only the English
+// keys are read; other display languages leave the fields empty.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "system/process.hpp"
+
+namespace korrin {
+
+// The fields of the current link; every text starts empty.
+struct WifiLinkInfo {
+  std::string state;
+  std::string ssid;
+  // Spaces removed, percent sign kept: "85%".
+  std::string signal;
+  std::string rssi;
+  std::string radio_type;
+  std::string channel;
+  std::string authentication;
+  // Present (possibly empty) only when netsh failed.
+  std::optional<std::string> error;
+  bool operator==(const WifiLinkInfo&) const = default;
+};
+
+// The "Key : value" lines of netsh's output; with several interfaces the
+// last occurrence of each key wins.
+WifiLinkInfo parse_wlan_interfaces(std::string_view stdout_text);
+
+// The signal as a whole percent ("85%" gives 85); -1 when it does not read.
+int signal_percent(std::string_view signal);
+
+// Runs netsh wlan show interfaces; a start failure or non-zero exit sets the error.
+WifiLinkInfo read_wifi_link(ProcessRunner& runner);
+
+}  // namespace korrin

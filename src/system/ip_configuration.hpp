@@ -1,0 +1,40 @@
+#pragma once
+// The IP configuration of the adapter in use: one PowerShell run lists every
+// adapter as JSON, and the one with the best score is chosen.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/process.hpp"
+
+namespace korrin {
+
+// One adapter as the script reports it; texts are empty where a value is missing.
+struct AdapterConfig {
+  std::string interface_alias;
+  std::string interface_description;
+  std::string net_adapter_status;
+  std::string ipv4_address;
+  std::string ipv4_prefix_length;
+  std::string ipv4_default_gateway;
+  std::vector<std::string> dns_servers;
+  // Present (possibly empty) only when reading the configuration failed.
+  std::optional<std::string> error;
+  bool operator==(const AdapterConfig&) const = default;
+};
+
+// The script given to run_powershell_script: UTF-8 output, compressed JSON.
+std::string_view ip_configuration_script();
+
+// 20 for an "up" status, 40 for an address, 30 for a gateway, 10 for DNS servers.
+int adapter_score(const AdapterConfig& adapter);
+
+// The script's standard output to the chosen adapter: highest score, the last
+// of equals; a JSON fault sets the error, no candidate gives an empty record.
+AdapterConfig parse_ip_configuration(std::string_view stdout_text);
+
+// Runs the script; a start failure or non-zero exit sets the error.
+AdapterConfig read_ip_configuration(ProcessRunner& runner);
+
+}  // namespace korrin
