@@ -1,0 +1,271 @@
+#include "tools/wifi_scan.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <unordered_map>
+
+#include "system/text.hpp"
+
+namespace korrin {
+
+namespace {
+
+constexpr std::string_view kUnknown = "不明";
+constexpr std::string_view kHidden = "Hidden network";
+constexpr std::string_view kListing = "netsh wlan show networks mode=bssid";
+
+bool all_digits(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "SSID", "SSID 1", "BSSID 12": the prefix, then nothing but a number.
+bool is_numbered_key(std::string_view key, std::string_view prefix) {
+  if (key.substr(0, prefix.size()) != prefix) return false;
+  return all_digits(trim(key.substr(prefix.size())));
+}
+
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string ascii_lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+class NetworkListParser {
+ public:
+  void line(std::string_view raw) {
+    const std::string text = trim(raw);
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) return;
+    const std::string key = trim(std::string_view(text).substr(0, colon));
+    std::string value = trim(std::string_view(text).substr(colon + 1));
+
+    if (is_numbered_key(key, "SSID")) {
+      finish_network();
+      network_name_ = std::move(value);
+      authentication_.clear();
+    } else if (equals_ignoring_ascii_case(key, "Authentication")) {
+      // Applies to the access point being read as well as to later ones.
+      if (current_) current_->authentication = value;
+      authentication_ = std::move(value);
+    } else if (is_numbered_key(key, "BSSID")) {
+      finish_network();
+      current_ = WifiNetwork{non_blank_or(network_name_, kHidden), std::move(value), "", "", "", "", authentication_};
+    } else if (current_) {
+      if (key == "Signal") {
+        current_->signal = std::move(value);
+      } else if (key == "Channel") {
+        current_->channel = std::move(value);
+      } else if (key == "Band") {
+        current_->band = std::move(value);
+      } else if (key == "Radio type") {
+        current_->radio_type = std::move(value);
+      }
+    }
+  }
+
+  std::vector<WifiNetwork> finish() {
+    finish_network();
+    return std::move(networks_);
+  }
+
+ private:
+  void finish_network() {
+    if (!current_) return;
+    WifiNetwork n = std::move(*current_);
+    current_.reset();
+    // An access point header without an address names nothing to list.
+    if (n.bssid.empty()) return;
+    n.signal = non_blank_or(n.signal, kUnknown);
+    n.channel = non_blank_or(n.channel, kUnknown);
+    n.band = non_blank_or(n.band, kUnknown);
+    n.radio_type = non_blank_or(n.radio_type, kUnknown);
+    n.authentication = non_blank_or(n.authentication, kUnknown);
+    networks_.push_back(std::move(n));
+  }
+
+  std::vector<WifiNetwork> networks_;
+  std::string network_name_;
+  std::string authentication_;
+  std::optional<WifiNetwork> current_;
+};
+
+// Strongest first; stable, so equal signals keep their order. The values are
+// computed once per entry, not once per comparison.
+void sort_by_signal(std::vector<WifiNetwork>& networks) {
+  std::vector<std::pair<std::int32_t, std::size_t>> keys;
+  keys.reserve(networks.size());
+  for (std::size_t i = 0; i < networks.size(); ++i) keys.emplace_back(signal_sort_value(networks[i].signal), i);
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<WifiNetwork> sorted;
+  sorted.reserve(networks.size());
+  for (const auto& k : keys) sorted.push_back(std::move(networks[k.second]));
+  networks = std::move(sorted);
+}
+
+}  // namespace
+
+const std::vector<ScanRoute>& scan_routes() {
+  static const std::vector<ScanRoute> routes = {
+      {"netsh", {"wlan", "show", "networks", "mode=bssid"}},
+      {"powershell", {"-NoProfile", "-ExecutionPolicy", "Bypass", "-Command", std::string(kListing)}},
+      {"cmd", {"/C", std::string(kListing)}},
+  };
+  return routes;
+}
+
+std::int32_t signal_sort_value(std::string_view signal) {
+  const std::string trimmed = trim(signal);
+  std::string_view s = trimmed;
+  while (!s.empty() && s.back() == '%') s.remove_suffix(1);
+  // from_chars takes a "-" but not a "+"; one sign at most.
+  if (!s.empty() && s.front() == '+') {
+    s.remove_prefix(1);
+    if (s.empty() || s.front() < '0' || s.front() > '9') return -1;
+  }
+  if (s.empty()) return -1;
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (error != std::errc() || end != s.data() + s.size()) return -1;
+  return value;
+}
+
+std::vector<WifiNetwork> parse_network_list(std::string_view text) {
+  NetworkListParser parser;
+  for (std::size_t start = 0; start <= text.size();) {
+    auto end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    parser.line(line);
+    start = end + 1;
+  }
+  auto networks = parser.finish();
+  sort_by_signal(networks);
+  if (networks.size() > kMaxNetworks) networks.resize(kMaxNetworks);
+  return networks;
+}
+
+std::vector<WifiNetwork> merge_network_lists(const std::vector<std::vector<WifiNetwork>>& lists) {
+  struct Entry {
+    std::string bssid_key;
+    std::int32_t signal;
+    const WifiNetwork* network;
+  };
+  std::vector<Entry> entries;
+  for (const auto& list : lists) {
+    for (const auto& n : list) entries.push_back({ascii_lower(n.bssid), signal_sort_value(n.signal), &n});
+  }
+  // Stable, so of two equally strong copies the earlier route's is kept.
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.bssid_key != b.bssid_key) return a.bssid_key < b.bssid_key;
+    return a.signal > b.signal;
+  });
+  std::vector<WifiNetwork> merged;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0 && entries[i].bssid_key == entries[i - 1].bssid_key) continue;
+    merged.push_back(*entries[i].network);
+  }
+  sort_by_signal(merged);
+  if (merged.size() > kMaxNetworks) merged.resize(kMaxNetworks);
+  return merged;
+}
+
+std::vector<ChannelSummary> build_channel_summary(const std::vector<WifiNetwork>& networks) {
+  struct Group {
+    ChannelSummary summary;
+    std::int32_t best = -1;
+  };
+  std::vector<Group> groups;
+  std::unordered_map<std::string, std::size_t> index;
+  for (const auto& n : networks) {
+    if (trim(n.channel).empty() || n.channel == kUnknown) continue;
+    auto [it, inserted] = index.try_emplace(n.channel, groups.size());
+    if (inserted) groups.push_back({ChannelSummary{n.channel, 0, std::string(kUnknown)}, -1});
+    Group& g = groups[it->second];
+    ++g.summary.count;
+    const auto value = signal_sort_value(n.signal);
+    if (value > g.best) {
+      g.best = value;
+      g.summary.strongest_signal = n.signal;
+    }
+  }
+  std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+    if (a.summary.count != b.summary.count) return a.summary.count > b.summary.count;
+    if (a.best != b.best) return a.best > b.best;
+    return a.summary.channel < b.summary.channel;
+  });
+  std::vector<ChannelSummary> summary;
+  for (std::size_t i = 0; i < groups.size() && i < kMaxChannels; ++i) summary.push_back(std::move(groups[i].summary));
+  return summary;
+}
+
+WifiScanResult scan_nearby_wifi(ProcessRunner& runner) {
+  std::vector<std::vector<WifiNetwork>> lists;
+  // Every route runs even after one succeeded: each may see access points the
+  // others missed, and the merge removes the repeats.
+  for (const auto& route : scan_routes()) {
+    const auto run = runner.run_tool(route.program, route.arguments);
+    if (!run.ok() || run->exit_code != 0) continue;
+    if (run->stdout_text.find("SSID") == std::string::npos) continue;
+    lists.push_back(parse_network_list(run->stdout_text));
+  }
+  WifiScanResult result;
+  result.networks = merge_network_lists(lists);
+  if (result.networks.empty()) {
+    result.message = "Wi-Fi 情報を読み取れませんでした。WindowsのWi-Fi一覧を開いて周辺APが見えるか確認してください。";
+    return result;
+  }
+  result.count = result.networks.size();
+  result.channel_summary = build_channel_summary(result.networks);
+  result.message = "周辺 Wi-Fi 情報を読み取りました。" + std::to_string(lists.size()) + "経路で確認";
+  return result;
+}
+
+json to_json(const WifiNetwork& n) {
+  json j = json::object();
+  j["ssid"] = n.ssid;
+  j["bssid"] = n.bssid;
+  j["signal"] = n.signal;
+  j["channel"] = n.channel;
+  j["band"] = n.band;
+  j["radioType"] = n.radio_type;
+  j["authentication"] = n.authentication;
+  return j;
+}
+
+json to_json(const ChannelSummary& s) {
+  json j = json::object();
+  j["channel"] = s.channel;
+  j["count"] = s.count;
+  j["strongestSignal"] = s.strongest_signal;
+  return j;
+}
+
+json to_json(const WifiScanResult& r) {
+  json j = json::object();
+  j["count"] = r.count;
+  json networks = json::array();
+  for (const auto& n : r.networks) networks.push_back(to_json(n));
+  j["networks"] = std::move(networks);
+  json channels = json::array();
+  for (const auto& s : r.channel_summary) channels.push_back(to_json(s));
+  j["channelSummary"] = std::move(channels);
+  j["message"] = r.message;
+  return j;
+}
+
+}  // namespace korrin

@@ -1,0 +1,306 @@
+#include "tools/wifi_scan.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "tools/fake_runner.hpp"
+#include "tools/fixture_text.hpp"
+
+namespace korrin {
+namespace {
+
+using testing::decoded_fixture;
+using testing::exited;
+using testing::FakeRunner;
+using testing::ToolCall;
+
+WifiNetwork ap(std::string ssid, std::string bssid, std::string signal, std::string channel, std::string band,
+               std::string radio, std::string auth) {
+  return {std::move(ssid), std::move(bssid), std::move(signal), std::move(channel),
+          std::move(band), std::move(radio), std::move(auth)};
+}
+
+// A network with only the fields the merge and the summary look at.
+WifiNetwork seen(std::string bssid, std::string signal, std::string channel = "6") {
+  return ap("X", std::move(bssid), std::move(signal), std::move(channel), "2.4 GHz", "802.11n", "Open");
+}
+
+std::vector<std::string> bssids(const std::vector<WifiNetwork>& networks) {
+  std::vector<std::string> out;
+  for (const auto& n : networks) out.push_back(n.bssid);
+  return out;
+}
+
+// n access points in one block, signals 1% .. n%, in text order.
+std::string block_of(int n) {
+  std::string text = "SSID 1 : MANY\r\n    Authentication : WPA2-Personal\r\n";
+  for (int i = 1; i <= n; ++i) {
+    char bssid[32];
+    std::snprintf(bssid, sizeof bssid, "02:00:00:00:%02x:%02x", i / 256, i % 256);
+    text += "    BSSID " + std::to_string(i) + " : " + bssid + "\r\n         Signal : " + std::to_string(i) +
+            "%  \r\n         Channel : " + std::to_string(i % 13 + 1) + " \r\n";
+  }
+  return text;
+}
+
+TEST(ParseNetworkList, RecordedOfficeSurveyStrongestFirst) {
+  const auto networks = parse_network_list(decoded_fixture("netsh-networks/office-en.txt"));
+  const std::vector<WifiNetwork> expected = {
+      ap("SITE-OFFICE", "0a:3c:5e:71:20:10", "88%", "1", "2.4 GHz", "802.11ax", "WPA2-Personal"),
+      ap("SITE-GUEST", "0e:3c:5e:71:20:10", "87%", "1", "2.4 GHz", "802.11ax", "Open"),
+      ap("SITE-OFFICE", "0a:3c:5e:71:20:11", "85%", "36", "5 GHz", "802.11ax", "WPA2-Personal"),
+      ap("SITE-GUEST", "0e:3c:5e:71:20:11", "84%", "36", "5 GHz", "802.11ax", "Open"),
+      ap("DIRECT-6A-Printer-3F", "7e:4d:aa:61:0b:6a", "63%", "6", "2.4 GHz", "802.11n", "WPA2-Personal"),
+      ap("SITE-OFFICE", "0a:3c:5e:71:38:11", "52%", "149", "5 GHz", "802.11ax", "WPA2-Personal"),
+      ap("SITE-OFFICE", "0a:3c:5e:71:38:10", "47%", "11", "2.4 GHz", "802.11ax", "WPA2-Personal"),
+      ap("Hidden network", "12:9d:4b:e0:6a:f2", "40%", "6", "2.4 GHz", "802.11n", "WPA2-Personal"),
+      ap("Hidden network", "12:9d:4b:e0:6a:f3", "23%", "100", "5 GHz", "802.11ac", "WPA2-Personal"),
+  };
+  EXPECT_EQ(networks, expected);
+}
+
+TEST(ParseNetworkList, OtherRecordedLayouts) {
+  // Older drivers print no Band line.
+  const auto win10 = parse_network_list(decoded_fixture("netsh-networks/win10-no-band-en.txt"));
+  ASSERT_EQ(win10.size(), 4u);
+  EXPECT_EQ(win10[0], ap("SHOPFLOOR", "22:8a:41:0c:3e:d0", "74%", "48", "不明", "802.11ac", "WPA2-Personal"));
+  EXPECT_EQ(win10[3], ap("CAFE-FREE", "36:15:c9:7e:02:a8", "22%", "6", "不明", "802.11g", "Open"));
+
+  // Only the ASCII header keys survive the code page: names and addresses
+  // are read, everything else is unknown, in text order (all signals -1).
+  const auto ja = parse_network_list(decoded_fixture("netsh-networks/ja-cp932.txt"));
+  const std::vector<WifiNetwork> expected_ja = {
+      ap("GENBA-AP-5G", "02:3b:5d:00:1a:05", "不明", "不明", "不明", "不明", "不明"),
+      ap("GENBA-AP-5G", "02:3b:5d:00:2c:05", "不明", "不明", "不明", "不明", "不明"),
+      ap("GENBA-AP-2G", "02:3b:5d:00:1a:04", "不明", "不明", "不明", "不明", "不明"),
+      ap("FREE_SPOT_JP", "5e:c7:20:8a:13:f9", "不明", "不明", "不明", "不明", "不明"),
+  };
+  EXPECT_EQ(ja, expected_ja);
+
+  // 40 access points: the 10 weakest (16% and below) drop out.
+  const auto many = parse_network_list(decoded_fixture("netsh-networks/many-aps-en.txt"));
+  ASSERT_EQ(many.size(), 30u);
+  EXPECT_EQ(many.front().signal, "88%");
+  EXPECT_EQ(many.back().signal, "17%");
+  for (std::size_t i = 1; i < many.size(); ++i) {
+    EXPECT_GE(signal_sort_value(many[i - 1].signal), signal_sort_value(many[i].signal)) << i;
+  }
+  const auto wifi7 = std::find_if(many.begin(), many.end(), [](const WifiNetwork& n) { return n.band == "6 GHz"; });
+  ASSERT_NE(wifi7, many.end());
+  EXPECT_EQ(wifi7->channel, "37");
+  EXPECT_EQ(wifi7->radio_type, "802.11be");
+
+  EXPECT_TRUE(parse_network_list(decoded_fixture("netsh-networks/location-permission-en.txt")).empty());
+}
+
+TEST(ParseNetworkList, BlocksNamesAndAuthentication) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<WifiNetwork> expected;
+  };
+  const std::vector<Case> cases = {
+      {"hidden network header, blank or ideographic space",
+       "SSID 1 : \nAuthentication : Open\nBSSID 1 : aa:00:00:00:00:01\nSSID 2 :\u3000\nBSSID 1 : aa:00:00:00:00:02\n",
+       {ap("Hidden network", "aa:00:00:00:00:01", "不明", "不明", "不明", "不明", "Open"),
+        ap("Hidden network", "aa:00:00:00:00:02", "不明", "不明", "不明", "不明", "不明")}},
+      {"authentication after a BSSID changes it and the later ones, not the earlier",
+       "SSID 1 : A\nBSSID 1 : aa:00:00:00:00:01\nAuthentication : Open\nBSSID 2 : aa:00:00:00:00:02\n"
+       "BSSID 3 : aa:00:00:00:00:03\nauthentication : WPA3-Personal\nBSSID 4 : aa:00:00:00:00:04\n",
+       {ap("A", "aa:00:00:00:00:01", "不明", "不明", "不明", "不明", "Open"),
+        ap("A", "aa:00:00:00:00:02", "不明", "不明", "不明", "不明", "Open"),
+        ap("A", "aa:00:00:00:00:03", "不明", "不明", "不明", "不明", "WPA3-Personal"),
+        ap("A", "aa:00:00:00:00:04", "不明", "不明", "不明", "不明", "WPA3-Personal")}},
+      {"a new network header clears the authentication",
+       "SSID 1 : A\nAuthentication : Open\nSSID 2 : B\nBSSID 1 : aa:00:00:00:00:01\n",
+       {ap("B", "aa:00:00:00:00:01", "不明", "不明", "不明", "不明", "不明")}},
+      {"an empty BSSID value opens an access point that is dropped with its lines",
+       "SSID 1 : A\nBSSID 1 : aa:00:00:00:00:01\nSignal : 50%\nBSSID 2 :   \nSignal : 99%\nChannel : 11\n"
+       "BSSID 3 : aa:00:00:00:00:03\nChannel : 1\n",
+       {ap("A", "aa:00:00:00:00:01", "50%", "不明", "不明", "不明", "不明"),
+        ap("A", "aa:00:00:00:00:03", "不明", "1", "不明", "不明", "不明")}},
+      {"keys that only begin with a field name, other letter case, rates and load lines change nothing",
+       "SSID 1 : A\nBSSID 1 : aa:00:00:00:00:01\nSignal : 40%\nChannel : 6\nChannel Utilization: 131 (51 %)\n"
+       "Channel utilization : 9\nSignal strength : 99%\nsignal : 98%\nCHANNEL : 3\nRadio Type : x\n"
+       "Basic rates (Mbps) : 1 2\nBss Load:\nConnected Stations:  7\n",
+       {ap("A", "aa:00:00:00:00:01", "40%", "6", "不明", "不明", "不明")}},
+      {"later lines overwrite, fields before any BSSID are lost, colons stay in values",
+       "Signal : 10%\nSSID 1 : A:B\nChannel : 9\nBSSID 1 : AA:00:00:00:00:01\nSignal : 10%\nSignal : 20%\n"
+       "Radio type : 802.11ax\nBand : 5 GHz\nChannel : 36\n",
+       {ap("A:B", "AA:00:00:00:00:01", "20%", "36", "5 GHz", "802.11ax", "不明")}},
+      {"headers: digits only after the prefix, case-sensitive prefixes",
+       "SSID 1 : A\nSSID name : B\nssid 2 : C\nBSSID x : aa:00:00:00:00:09\nbssid 1 : aa:00:00:00:00:08\n"
+       "BSSID : aa:00:00:00:00:01\nSSID12 : D\nBSSID   7 : aa:00:00:00:00:02\n",
+       {ap("A", "aa:00:00:00:00:01", "不明", "不明", "不明", "不明", "不明"),
+        ap("D", "aa:00:00:00:00:02", "不明", "不明", "不明", "不明", "不明")}},
+      {"equal signals keep the order of the text; a last line without a line feed counts",
+       "SSID 1 : A\r\nBSSID 1 : aa:00:00:00:00:01\r\nSignal : 50%\r\nBSSID 2 : aa:00:00:00:00:02\r\nSignal : 70%\r\n"
+       "BSSID 3 : aa:00:00:00:00:03\r\nSignal : 50%\r\nBSSID 4 : aa:00:00:00:00:04",
+       {ap("A", "aa:00:00:00:00:02", "70%", "不明", "不明", "不明", "不明"),
+        ap("A", "aa:00:00:00:00:01", "50%", "不明", "不明", "不明", "不明"),
+        ap("A", "aa:00:00:00:00:03", "50%", "不明", "不明", "不明", "不明"),
+        ap("A", "aa:00:00:00:00:04", "不明", "不明", "不明", "不明", "不明")}},
+      {"nothing usable", "There is no wireless interface on the system.\r\n", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_network_list(c.text), c.expected) << c.name;
+}
+
+TEST(ParseNetworkList, ThirtyFiveAccessPointsKeepTheThirtyStrongest) {
+  const auto networks = parse_network_list(block_of(35));
+  ASSERT_EQ(networks.size(), 30u);
+  EXPECT_EQ(networks.front().signal, "35%");
+  EXPECT_EQ(networks.back().signal, "6%");
+}
+
+TEST(SignalSortValue, Table) {
+  const std::vector<std::pair<std::string, std::int32_t>> cases = {
+      {"85%", 85},         {" 85%  ", 85},     {"85%%", 85},   {"85", 85},       {"0%", 0},
+      {"+5%", 5},          {"-5%", -5},        {"85 %", -1},   {"", -1},         {"   ", -1},
+      {"不明", -1},        {"%", -1},          {"+", -1},      {"+-5", -1},      {"++5", -1},
+      {"5.5%", -1},        {"%85", -1},        {"2147483647%", 2147483647},      {"2147483648", -1},
+      {"-2147483648", -2147483647 - 1},        {"-2147483649", -1},              {"\u300090%\u3000", 90},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(signal_sort_value(text), value) << "[" << text << "]";
+}
+
+TEST(MergeNetworkLists, OneEntryPerBssidStrongestKept) {
+  // Letter case of the address is ignored; the stronger copy wins whichever
+  // route it came from, and is reported as that route printed it.
+  const auto merged = merge_network_lists({{seen("aa:bb:cc:00:00:01", "40%"), seen("aa:bb:cc:00:00:02", "30%")},
+                                           {seen("AA:BB:CC:00:00:01", "60%"), seen("aa:bb:cc:00:00:02", "10%")}});
+  EXPECT_EQ(bssids(merged), (std::vector<std::string>{"AA:BB:CC:00:00:01", "aa:bb:cc:00:00:02"}));
+  EXPECT_EQ(merged[0].signal, "60%");
+  EXPECT_EQ(merged[1].signal, "30%");
+
+  // Equally strong copies: the earlier route's.
+  auto first = seen("aa:00:00:00:00:01", "50%");
+  first.ssid = "FIRST";
+  const auto tie = merge_network_lists({{first}, {seen("AA:00:00:00:00:01", "50%")}});
+  ASSERT_EQ(tie.size(), 1u);
+  EXPECT_EQ(tie[0].ssid, "FIRST");
+
+  // Equal signals end up in address order, not route order.
+  const auto ordered = merge_network_lists(
+      {{seen("cc:00:00:00:00:00", "50%"), seen("aa:00:00:00:00:00", "不明")}, {seen("bb:00:00:00:00:00", "50%")}});
+  EXPECT_EQ(bssids(ordered), (std::vector<std::string>{"bb:00:00:00:00:00", "cc:00:00:00:00:00", "aa:00:00:00:00:00"}));
+
+  EXPECT_TRUE(merge_network_lists({}).empty());
+}
+
+TEST(MergeNetworkLists, ThreeRoutesOfTheSameSurveyAndTheCap) {
+  const auto office = parse_network_list(decoded_fixture("netsh-networks/office-en.txt"));
+  EXPECT_EQ(merge_network_lists({office, office, office}), office);
+
+  // 30 from each of two routes, half of them shared: 45 distinct, 30 kept.
+  std::vector<WifiNetwork> a, b;
+  for (int i = 0; i < 30; ++i) {
+    char x[32], y[32];
+    std::snprintf(x, sizeof x, "aa:00:00:00:00:%02x", i);
+    std::snprintf(y, sizeof y, "aa:00:00:00:00:%02x", i + 15);
+    a.push_back(seen(x, std::to_string(i) + "%"));
+    b.push_back(seen(y, std::to_string(i + 15) + "%"));
+  }
+  const auto merged = merge_network_lists({a, b});
+  ASSERT_EQ(merged.size(), 30u);
+  EXPECT_EQ(merged.front().signal, "44%");
+  EXPECT_EQ(merged.back().signal, "15%");
+}
+
+TEST(BuildChannelSummary, OrderCountsAndStrongest) {
+  const std::vector<WifiNetwork> networks = {
+      seen("a1", "80%", "6"),  seen("a2", "70%", "6"), seen("a3", "10%", "6"),  seen("b1", "90%", "11"),
+      seen("b2", "20%", "11"), seen("b3", "不明", "11"), seen("c1", "50%", "1"),
+  };
+  const std::vector<ChannelSummary> expected = {{"11", 3, "90%"}, {"6", 3, "80%"}, {"1", 1, "50%"}};
+  EXPECT_EQ(build_channel_summary(networks), expected);
+
+  // Equal count and strength: channel text byte-wise, so "11" before "6";
+  // a channel with only unreadable signals keeps 不明; unknown and blank
+  // channels are skipped; of equal signals the first text is shown.
+  const std::vector<WifiNetwork> more = {
+      seen("a", "40%", "6"),   seen("b", "40%", "11"),   seen("c", "不明", "13"), seen("d", "99%", "不明"),
+      seen("e", "99%", "  "),  seen("f", "+40%", "11"),  seen("g", "40%", "6"),   seen("h", "85 %", "13"),
+  };
+  const std::vector<ChannelSummary> expected_more = {{"11", 2, "40%"}, {"6", 2, "40%"}, {"13", 2, "不明"}};
+  EXPECT_EQ(build_channel_summary(more), expected_more);
+
+  std::vector<WifiNetwork> twelve;
+  for (int c = 1; c <= 12; ++c) twelve.push_back(seen("x", std::to_string(c) + "%", std::to_string(c)));
+  const auto capped = build_channel_summary(twelve);
+  ASSERT_EQ(capped.size(), 10u);
+  EXPECT_EQ(capped.front().channel, "12");
+  EXPECT_EQ(capped.back().channel, "3");
+}
+
+TEST(ScanNearbyWifi, RunsEveryRouteAndCountsTheKeptOnes) {
+  const std::string office = decoded_fixture("netsh-networks/office-en.txt");
+  FakeRunner runner;
+  runner.answers = {{"netsh", exited(0, office)}, {"powershell", exited(0, office)}, {"cmd", exited(0, office)}};
+  const auto result = scan_nearby_wifi(runner);
+  const std::vector<ToolCall> calls = {
+      {"netsh", {"wlan", "show", "networks", "mode=bssid"}},
+      {"powershell", {"-NoProfile", "-ExecutionPolicy", "Bypass", "-Command", "netsh wlan show networks mode=bssid"}},
+      {"cmd", {"/C", "netsh wlan show networks mode=bssid"}},
+  };
+  EXPECT_EQ(runner.calls, calls);
+  EXPECT_EQ(result.count, 9u);
+  EXPECT_EQ(result.networks, parse_network_list(office));
+  EXPECT_EQ(result.message, "周辺 Wi-Fi 情報を読み取りました。3経路で確認");
+  const std::vector<ChannelSummary> summary = {{"1", 2, "88%"},   {"36", 2, "85%"}, {"6", 2, "63%"},
+                                               {"149", 1, "52%"}, {"11", 1, "47%"}, {"100", 1, "23%"}};
+  EXPECT_EQ(result.channel_summary, summary);
+}
+
+TEST(ScanNearbyWifi, SkipsRoutesThatFailOrPrintNoSsid) {
+  const std::string win10 = decoded_fixture("netsh-networks/win10-no-band-en.txt");
+  const std::string denied = decoded_fixture("netsh-networks/location-permission-en.txt");
+  struct Case {
+    const char* name;
+    std::map<std::string, ToolRun> answers;
+    std::string message;
+    std::uint64_t count;
+  };
+  const std::vector<Case> cases = {
+      {"only the shell route", {{"netsh", exited(1, win10)}, {"cmd", exited(0, win10)}},
+       "周辺 Wi-Fi 情報を読み取りました。1経路で確認", 4},
+      {"two routes", {{"netsh", exited(0, win10)}, {"powershell", exited(0, "BSSID 1 : aa:00:00:00:00:01")}, {"cmd", exited(0, denied)}},
+       "周辺 Wi-Fi 情報を読み取りました。2経路で確認", 5},
+      {"nothing starts", {}, "Wi-Fi 情報を読み取れませんでした。WindowsのWi-Fi一覧を開いて周辺APが見えるか確認してください。", 0},
+      {"location access off",
+       {{"netsh", exited(1, denied)}, {"powershell", exited(0, denied)}, {"cmd", exited(0, denied)}},
+       "Wi-Fi 情報を読み取れませんでした。WindowsのWi-Fi一覧を開いて周辺APが見えるか確認してください。", 0},
+      {"SSID printed but no usable BSSID",
+       {{"netsh", exited(0, "SSID 1 : A\nBSSID 1 : \n")}},
+       "Wi-Fi 情報を読み取れませんでした。WindowsのWi-Fi一覧を開いて周辺APが見えるか確認してください。", 0},
+  };
+  for (const auto& c : cases) {
+    FakeRunner runner;
+    runner.answers = c.answers;
+    const auto result = scan_nearby_wifi(runner);
+    EXPECT_EQ(runner.calls.size(), 3u) << c.name;
+    EXPECT_EQ(result.message, c.message) << c.name;
+    EXPECT_EQ(result.count, c.count) << c.name;
+    EXPECT_EQ(result.networks.size(), c.count) << c.name;
+    if (c.count == 0) {
+      EXPECT_TRUE(result.channel_summary.empty()) << c.name;
+    }
+  }
+}
+
+TEST(ScanNearbyWifi, JsonKeysInDeclaredOrder) {
+  WifiScanResult result;
+  result.count = 1;
+  result.networks = {ap("A", "aa", "5%", "6", "2.4 GHz", "802.11n", "Open")};
+  result.channel_summary = {{"6", 1, "5%"}};
+  result.message = "m";
+  EXPECT_EQ(to_json(result).dump(),
+            R"({"count":1,"networks":[{"ssid":"A","bssid":"aa","signal":"5%","channel":"6","band":"2.4 GHz",)"
+            R"("radioType":"802.11n","authentication":"Open"}],"channelSummary":[{"channel":"6","count":1,)"
+            R"("strongestSignal":"5%"}],"message":"m"})");
+}
+
+}  // namespace
+}  // namespace korrin
