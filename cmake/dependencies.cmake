@@ -13,6 +13,10 @@ else()
   target_link_libraries(korrin_json INTERFACE nlohmann_json::nlohmann_json)
 endif()
 
+# Windows: zlib linked in, so the exe needs no zlib1.dll beside it.
+if(WIN32)
+  set(ZLIB_USE_STATIC_LIBS ON)
+endif()
 find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 

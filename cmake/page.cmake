@@ -27,7 +27,7 @@ target_link_libraries(korrin_assets PUBLIC korrin_core)
 
 if(WIN32)
   add_library(korrin_shell STATIC src/app/shell_webview2.cpp)
-  target_link_libraries(korrin_shell PUBLIC korrin_core ole32 shlwapi user32 gdi32)
+  target_link_libraries(korrin_shell PUBLIC korrin_core ole32 shlwapi shell32 user32 gdi32 uuid)
 else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(KORRIN_WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0)

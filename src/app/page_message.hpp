@@ -1,0 +1,28 @@
+#pragma once
+// The web-message form of page calls in the WebView2 shell. The page's
+// script posts {document, id, command, args}; the shell answers with
+// {document, id, ok, value} or {document, id, ok: false, error}. `document`
+// is a token the page's script draws once per loaded document, so an answer
+// that outlives its document settles nothing in the next one.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/command_queue.hpp"
+
+namespace korrin {
+
+struct PageMessage {
+  std::string document;
+  PageCall call;  // call.id is the page's own id; command empty when absent
+};
+
+// A call message; nothing when the text is not one (no object, no document
+// token or no unsigned id), since such a message cannot be answered.
+std::optional<PageMessage> parse_page_message(std::string_view json_text);
+
+// The answer message for `document`, as JSON text. `answer.text` is the
+// answer's JSON when ok, else the failure text.
+std::string encode_page_answer(std::string_view document, const PageAnswer& answer);
+
+}  // namespace korrin

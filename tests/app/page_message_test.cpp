@@ -1,0 +1,73 @@
+#include "app/page_message.hpp"
+
+#include <gtest/gtest.h>
+
+namespace korrin {
+namespace {
+
+TEST(PageMessage, ReadsCallsAndDropsWhatCannotBeAnswered) {
+  struct Case {
+    const char* text;
+    bool read;
+    const char* document;
+    std::uint64_t id;
+    const char* command;
+    const char* args_json;
+  };
+  const Case cases[] = {
+      {R"({"document":"d1","id":7,"command":"ping_once","args":{"sequence":1,"target":"東京"}})", true, "d1", 7,
+       "ping_once", R"({"sequence":1,"target":"東京"})"},
+      {R"({"document":"d1","id":1,"command":"health_check"})", true, "d1", 1, "health_check", "{}"},
+      // Passed on as sent: the dispatcher decides what wrong arguments mean.
+      {R"({"document":"d1","id":2,"command":"build_report","args":[1]})", true, "d1", 2, "build_report", "[1]"},
+      {R"({"document":"d1","id":18446744073709551615,"command":"x"})", true, "d1", 18446744073709551615ull, "x",
+       "{}"},
+      // Answerable, but with no command: the shell refuses it.
+      {R"({"document":"d1","id":3})", true, "d1", 3, "", "{}"},
+      {R"({"document":"d1","id":3,"command":5})", true, "d1", 3, "", "{}"},
+      {R"({"id":3,"command":"health_check"})", false, "", 0, "", ""},
+      {R"({"document":7,"id":3,"command":"health_check"})", false, "", 0, "", ""},
+      {R"({"document":"d1","command":"health_check"})", false, "", 0, "", ""},
+      {R"({"document":"d1","id":-1,"command":"health_check"})", false, "", 0, "", ""},
+      {R"({"document":"d1","id":1.5,"command":"health_check"})", false, "", 0, "", ""},
+      {R"({"document":"d1","id":"1","command":"health_check"})", false, "", 0, "", ""},
+      {R"(["health_check"])", false, "", 0, "", ""},
+      {R"("health_check")", false, "", 0, "", ""},
+      {R"({"document":"d1","id":1,)", false, "", 0, "", ""},
+      {"", false, "", 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto message = parse_page_message(c.text);
+    ASSERT_EQ(message.has_value(), c.read);
+    if (!c.read) continue;
+    EXPECT_EQ(message->document, c.document);
+    EXPECT_EQ(message->call.id, c.id);
+    EXPECT_EQ(message->call.command, c.command);
+    EXPECT_EQ(message->call.args_json, c.args_json);
+  }
+}
+
+TEST(PageMessage, AnswersCarryTheDocumentIdAndValueOrFailureText) {
+  const std::string ok =
+      encode_page_answer("d1", PageAnswer{42, true, R"({"status":"ok","message":"準備完了","list":[1,2]})"});
+  EXPECT_EQ(ok,
+            R"({"document":"d1","id":42,"ok":true,"value":{"status":"ok","message":"準備完了","list":[1,2]}})");
+  EXPECT_EQ(encode_page_answer("d1", PageAnswer{1, true, R"("レポート")"}),
+            R"({"document":"d1","id":1,"ok":true,"value":"レポート"})");
+
+  const std::string failed = encode_page_answer("d\"2", PageAnswer{9, false, "Command \"x\"\n not found"});
+  const json back = json::parse(failed);
+  EXPECT_EQ(back["document"], "d\"2");
+  EXPECT_EQ(back["id"], 9);
+  EXPECT_EQ(back["ok"], false);
+  EXPECT_EQ(back["error"], "Command \"x\"\n not found");
+  EXPECT_FALSE(back.contains("value"));
+
+  // A failure text cut inside a UTF-8 sequence still makes a valid message.
+  const std::string cut = encode_page_answer("d1", PageAnswer{3, false, std::string("詳細", 4)});
+  EXPECT_TRUE(json::accept(cut));
+}
+
+}  // namespace
+}  // namespace korrin

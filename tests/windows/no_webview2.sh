@@ -1,0 +1,55 @@
+#!/bin/sh
+# korrin.exe from the release zip under wine, which has no WebView2: with no
+# loader, with a stand-in loader that finds no runtime, and with one whose
+# runtime will not start, the program exits 101 before any window exists and
+# prints its one English line on stderr (a GUI program's stderr still reaches
+# a redirected pipe).
+# usage: no_webview2.sh RELEASE.zip FAKE_WebView2Loader.dll WINE
+set -eu
+zip=$1
+fake_loader=$2
+wine=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+export WINEDEBUG=-all
+
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extract("korrin.exe", sys.argv[2])' "$zip" "$work/stick"
+
+run_case() {  # name, expected stderr line
+  status=0
+  (cd "$work" && "$wine" "$work/stick/korrin.exe" > "$work/out" 2> "$work/err") || status=$?
+  tr -d '\r' < "$work/err" > "$work/err.txt"
+  if [ "$status" -ne 101 ]; then
+    echo "FAIL ($1): exit status $status, not 101" >&2
+    failures=$((failures + 1))
+  fi
+  if [ "$(wc -l < "$work/err.txt")" -ne 1 ] || ! grep -qF -- "$2" "$work/err.txt"; then
+    echo "FAIL ($1): stderr is not the one line starting \"$2\":" >&2
+    cat "$work/err.txt" >&2
+    failures=$((failures + 1))
+  fi
+  [ ! -s "$work/out" ] || { echo "FAIL ($1): stdout is not empty" >&2; failures=$((failures + 1)); }
+  echo "$1: status $status: $(cat "$work/err.txt")"
+}
+
+prefix="error while running the korrin application: "
+run_case "no loader" \
+  "${prefix}WebView2Loader.dll was found neither beside korrin.exe nor on the DLL search path: "
+
+cp "$fake_loader" "$work/stick/WebView2Loader.dll"
+run_case "no runtime" "${prefix}the WebView2 Runtime is not installed: "
+# The stand-in logs its calls: the environment must not have been asked for.
+KORRIN_FAKE_WEBVIEW2_LOG=$work/calls
+export KORRIN_FAKE_WEBVIEW2_LOG
+run_case "no runtime, logged" "${prefix}the WebView2 Runtime is not installed: "
+if grep -q CreateCoreWebView2EnvironmentWithOptions "$work/calls" 2>/dev/null; then
+  echo "FAIL: the environment was created although no runtime was found" >&2
+  failures=$((failures + 1))
+fi
+
+KORRIN_FAKE_WEBVIEW2=runtime-broken
+export KORRIN_FAKE_WEBVIEW2
+run_case "broken runtime" "${prefix}the WebView2 environment could not be created: "
+
+[ "$failures" -eq 0 ]
