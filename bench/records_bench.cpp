@@ -32,6 +32,25 @@ void BM_DecodeAndEncodeEightItems(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeAndEncodeEightItems)->Unit(benchmark::kMicrosecond);
 
+// The steps one by one, to see where the time goes.
+void BM_ParseText(benchmark::State& state) {
+  const std::string text = eight_items();
+  for (auto _ : state) benchmark::DoNotOptimize(korrin::json::parse(text));
+}
+BENCHMARK(BM_ParseText)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodeRecords(benchmark::State& state) {
+  const auto value = korrin::json::parse(eight_items());
+  for (auto _ : state) benchmark::DoNotOptimize(korrin::decode_results(value));
+}
+BENCHMARK(BM_DecodeRecords)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeRecords(benchmark::State& state) {
+  const auto records = korrin::decode_results(korrin::json::parse(eight_items())).value();
+  for (auto _ : state) benchmark::DoNotOptimize(korrin::encode_answer(korrin::to_json(records)));
+}
+BENCHMARK(BM_EncodeRecords)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
