@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "model/json_writer.hpp"
+
 namespace korrin {
 
 Answer dispatch(std::string_view name, const json& args) {
@@ -23,7 +25,7 @@ Answer dispatch(std::string_view name, const json& args) {
 }
 
 std::string encode_answer(const json& value) {
-  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+  return write_compact_json(value);
 }
 
 }  // namespace korrin
