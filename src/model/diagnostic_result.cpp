@@ -141,25 +141,32 @@ std::string_view status_text(DiagnosticStatus status) {
   return kStatusTexts[static_cast<std::size_t>(status)];
 }
 
+// Keys are known and distinct: appended in declared order without the
+// lookup that operator[] makes for each one.
 json to_json(const EvidenceItem& item) {
   json out = json::object();
-  out["label"] = item.label;
-  out["value"] = item.value;
+  auto& fields = out.get_ref<json::object_t&>();
+  fields.reserve(2);
+  fields.emplace_back("label", item.label);
+  fields.emplace_back("value", item.value);
   return out;
 }
 
 json to_json(const DiagnosticResult& result) {
   json evidence = json::array();
+  evidence.get_ref<json::array_t&>().reserve(result.evidence.size());
   for (const auto& item : result.evidence) evidence.push_back(to_json(item));
   json out = json::object();
-  out["id"] = result.id;
-  out["title"] = result.title;
-  out["status"] = status_text(result.status);
-  out["summary"] = result.summary;
-  out["details"] = result.details;
-  out["suggestion"] = result.suggestion;
-  out["evidence"] = std::move(evidence);
-  out["ranAt"] = result.ran_at;
+  auto& fields = out.get_ref<json::object_t&>();
+  fields.reserve(8);
+  fields.emplace_back("id", result.id);
+  fields.emplace_back("title", result.title);
+  fields.emplace_back("status", status_text(result.status));
+  fields.emplace_back("summary", result.summary);
+  fields.emplace_back("details", result.details);
+  fields.emplace_back("suggestion", result.suggestion);
+  fields.emplace_back("evidence", std::move(evidence));
+  fields.emplace_back("ranAt", result.ran_at);
   return out;
 }
 
