@@ -8,6 +8,7 @@
 #include "system/process.hpp"
 #include "system/tcp_connect.hpp"
 #include "tools/lan_neighbors.hpp"
+#include "tools/ping_commands.hpp"
 #include "tools/port_check.hpp"
 #include "tools/wifi_scan.hpp"
 
@@ -35,6 +36,25 @@ const std::vector<Command>& command_table() {
          auto saved = save_report(results, masked);
          if (!saved) return failure(saved.error());
          return to_json(saved.value());
+       }},
+      {"run_gateway_stability_check",
+       [](const Args&) -> Answer {
+         SystemRunner runner;
+         return to_json(run_gateway_stability_check(runner));
+       }},
+      {"run_limited_ping_check",
+       [](const Args&) -> Answer {
+         SystemRunner runner;
+         return to_json(run_limited_ping_check(runner));
+       }},
+      {"ping_once",
+       [](const Args& args) -> Answer {
+         const auto target = args.optional_string("target");
+         const std::uint64_t sequence = args.unsigned_integer("sequence");
+         SystemRunner runner;
+         auto result = ping_once(runner, target, sequence);
+         if (!result) return failure(result.error());
+         return to_json(*result);
        }},
       {"scan_nearby_wifi",
        [](const Args&) -> Answer {

@@ -1,0 +1,134 @@
+#include "tools/ping_commands.hpp"
+
+#include <algorithm>
+
+#include "system/ip_configuration.hpp"
+#include "system/text.hpp"
+
+namespace korrin {
+
+namespace {
+
+constexpr std::uint32_t kStabilityTimeoutMs = 2000;
+constexpr std::uint32_t kPingTimeoutMs = 1000;
+
+PingSample no_gateway_sample() {
+  return PingSample{0, false, 0, "デフォルトゲートウェイが取得できないため実行できません。"};
+}
+
+// A failed reading shows only as an empty gateway.
+std::string default_gateway(ProcessRunner& runner) { return read_ip_configuration(runner).ipv4_default_gateway; }
+
+json optional_ms(const std::optional<std::uint64_t>& ms) { return ms ? json(*ms) : json(nullptr); }
+
+json samples_json(const std::vector<PingSample>& samples) {
+  json list = json::array();
+  for (const auto& s : samples) list.push_back(to_json(s));
+  return list;
+}
+
+}  // namespace
+
+PingSeriesSummary summarize_ping_series(const std::vector<PingSample>& samples) {
+  PingSeriesSummary summary;
+  summary.sent = samples.size();
+  std::uint64_t total_ms = 0;
+  for (const auto& s : samples) {
+    if (!s.success) continue;
+    ++summary.received;
+    total_ms += s.elapsed_ms;
+    summary.max_ms = std::max(summary.max_ms.value_or(0), s.elapsed_ms);
+  }
+  if (summary.sent > 0) summary.loss_percent = (summary.sent - summary.received) * 100 / summary.sent;
+  if (summary.received > 0) summary.average_ms = total_ms / summary.received;
+  return summary;
+}
+
+StabilityCheckResult run_gateway_stability_check(ProcessRunner& runner) {
+  StabilityCheckResult result;
+  const std::string gateway = default_gateway(runner);
+  if (gateway.empty()) {
+    result.target = "未取得";
+    result.loss_percent = 100;
+    result.samples.push_back(no_gateway_sample());
+    return result;
+  }
+  result.target = gateway;
+  result.samples = run_ping_series(runner, gateway, 5, kStabilityTimeoutMs);
+  const auto summary = summarize_ping_series(result.samples);
+  result.sent = summary.sent;
+  result.received = summary.received;
+  result.loss_percent = summary.loss_percent;
+  result.average_ms = summary.average_ms;
+  return result;
+}
+
+PingCheckResult run_limited_ping_check(ProcessRunner& runner) {
+  PingCheckResult result;
+  const std::string gateway = default_gateway(runner);
+  if (gateway.empty()) {
+    result.target = "未取得";
+    result.loss_percent = 100;
+    result.samples.push_back(no_gateway_sample());
+    return result;
+  }
+  result.target = gateway;
+  result.samples = run_ping_series(runner, gateway, 10, kPingTimeoutMs);
+  const auto summary = summarize_ping_series(result.samples);
+  result.sent = summary.sent;
+  result.received = summary.received;
+  result.loss_percent = summary.loss_percent;
+  result.average_ms = summary.average_ms;
+  result.max_ms = summary.max_ms;
+  return result;
+}
+
+Expected<PingOnceResult> ping_once(ProcessRunner& runner, const std::optional<std::string>& target,
+                                   std::uint64_t sequence) {
+  std::string chosen = target ? trim(*target) : std::string();
+  // ping reads "-x" and "/x" as options ("-t" pings without end); no address
+  // or host name starts with either.
+  if (!chosen.empty() && (chosen.front() == '-' || chosen.front() == '/')) {
+    return failure("ping の送信先は IP アドレスまたはホスト名で入力してください。");
+  }
+  if (chosen.empty()) {
+    chosen = default_gateway(runner);
+    if (chosen.empty()) return failure("デフォルトゲートウェイが取得できません。");
+  }
+  auto samples = run_ping_series(runner, chosen, 1, kPingTimeoutMs);
+  PingOnceResult result{chosen, std::move(samples.front())};
+  result.sample.sequence = sequence;
+  return result;
+}
+
+json to_json(const StabilityCheckResult& r) {
+  json j = json::object();
+  j["target"] = r.target;
+  j["sent"] = r.sent;
+  j["received"] = r.received;
+  j["lossPercent"] = r.loss_percent;
+  j["averageMs"] = optional_ms(r.average_ms);
+  j["samples"] = samples_json(r.samples);
+  return j;
+}
+
+json to_json(const PingCheckResult& r) {
+  json j = json::object();
+  j["target"] = r.target;
+  j["sent"] = r.sent;
+  j["received"] = r.received;
+  j["lossPercent"] = r.loss_percent;
+  j["averageMs"] = optional_ms(r.average_ms);
+  j["maxMs"] = optional_ms(r.max_ms);
+  j["samples"] = samples_json(r.samples);
+  return j;
+}
+
+json to_json(const PingOnceResult& r) {
+  json j = json::object();
+  j["target"] = r.target;
+  j["sample"] = to_json(r.sample);
+  return j;
+}
+
+}  // namespace korrin

@@ -1,0 +1,277 @@
+#include "tools/ping_commands.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/dispatcher.hpp"
+#include "support/scripted_runner.hpp"
+#include "system/ip_configuration.hpp"
+
+namespace korrin {
+namespace {
+
+using testing::exited;
+using testing::fixture_text;
+using testing::Invocation;
+using testing::ScriptedRunner;
+
+const std::string kNotFound = "The system cannot find the file specified. (os error 2)";
+const std::string kPlaceholder = "デフォルトゲートウェイが取得できないため実行できません。";
+
+ToolRun office_configuration() { return exited(0, fixture_text("windows-tools/ipconfig-json/three-adapters.json")); }
+ToolRun no_gateway_configuration() { return exited(0, fixture_text("windows-tools/ipconfig-json/null-gateway.json")); }
+ToolRun reply() { return exited(0, fixture_text("windows-tools/ping/reply-en.txt")); }
+ToolRun unreachable() { return exited(0, fixture_text("windows-tools/ping/unreachable-en.txt")); }
+ToolRun timed_out() { return exited(1, fixture_text("windows-tools/ping/timeout-en.txt")); }
+
+Invocation configuration_call() {
+  return {"powershell", "-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-Command",
+          std::string(ip_configuration_script())};
+}
+Invocation ping_call(const std::string& target, const std::string& timeout) {
+  return {"ping", "-n", "1", "-w", timeout, target};
+}
+
+std::vector<std::string> keys_of(const json& j) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : j.items()) keys.push_back(key);
+  return keys;
+}
+
+PingSample sample_of(bool success, std::uint64_t ms) { return PingSample{1, success, ms, ""}; }
+
+TEST(SummarizePingSeries, FiguresOverTheSuccessfulSamples) {
+  const auto none = std::optional<std::uint64_t>();
+  const struct {
+    std::vector<PingSample> samples;
+    PingSeriesSummary summary;
+  } cases[] = {
+      {{}, {0, 0, 100, none, none}},
+      {{sample_of(true, 10), sample_of(true, 11), sample_of(true, 12)}, {3, 3, 0, 11, 12}},
+      {{sample_of(true, 10), sample_of(true, 11)}, {2, 2, 0, 10, 11}},
+      // Failures count in neither figure, whatever their elapsed time.
+      {{sample_of(true, 12), sample_of(false, 900), sample_of(true, 10), sample_of(false, 5), sample_of(true, 11)},
+       {5, 3, 40, 11, 12}},
+      {{sample_of(true, 7), sample_of(false, 1), sample_of(true, 7)}, {3, 2, 33, 7, 7}},
+      {{sample_of(false, 1), sample_of(true, 0), sample_of(false, 1)}, {3, 1, 66, 0, 0}},
+      {{sample_of(false, 2000), sample_of(false, 2000)}, {2, 0, 100, none, none}},
+  };
+  for (const auto& c : cases) {
+    const auto s = summarize_ping_series(c.samples);
+    EXPECT_EQ(s, c.summary) << c.samples.size() << " samples, " << s.received << " received";
+  }
+  std::vector<PingSample> ten(10, sample_of(true, 3));
+  ten[1].success = ten[4].success = ten[8].success = false;
+  EXPECT_EQ(summarize_ping_series(ten), (PingSeriesSummary{10, 7, 30, 3, 3}));
+}
+
+TEST(GatewayStabilityCheck, FivePingsOfTwoSecondsToTheGateway) {
+  ScriptedRunner runner{office_configuration(), reply(), reply(), reply(), reply(), reply()};
+  const auto result = run_gateway_stability_check(runner);
+  ASSERT_EQ(runner.calls.size(), 6u);
+  EXPECT_EQ(runner.calls[0], configuration_call());
+  for (std::size_t i = 1; i < 6; ++i) EXPECT_EQ(runner.calls[i], ping_call("192.168.10.1", "2000"));
+  EXPECT_EQ(result.target, "192.168.10.1");
+  EXPECT_EQ(result.sent, 5u);
+  EXPECT_EQ(result.received, 5u);
+  EXPECT_EQ(result.loss_percent, 0u);
+  ASSERT_EQ(result.samples.size(), 5u);
+  std::uint64_t total = 0;
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(result.samples[i].sequence, i + 1);
+    EXPECT_EQ(result.samples[i].message, "応答あり");
+    total += result.samples[i].elapsed_ms;
+  }
+  EXPECT_EQ(result.average_ms, total / 5);
+  const auto j = to_json(result);
+  EXPECT_EQ(keys_of(j), (std::vector<std::string>{"target", "sent", "received", "lossPercent", "averageMs", "samples"}));
+  EXPECT_EQ(j["samples"][4], to_json(result.samples[4]));
+}
+
+TEST(GatewayStabilityCheck, MixedFailedAndUnstartableSeries) {
+  const struct {
+    std::vector<ToolRun> pings;
+    std::uint64_t received;
+    std::uint64_t loss;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {{reply(), timed_out(), reply(), unreachable(), reply()},
+       3,
+       40,
+       {"応答あり", "応答なし (Some(1))", "応答あり", "応答なし (Some(0))", "応答あり"}},
+      {{timed_out(), timed_out(), unreachable(), timed_out(), timed_out()},
+       0,
+       100,
+       {"応答なし (Some(1))", "応答なし (Some(1))", "応答なし (Some(0))", "応答なし (Some(1))", "応答なし (Some(1))"}},
+      {{failure(kNotFound), failure(kNotFound), failure(kNotFound), failure(kNotFound), failure(kNotFound)},
+       0,
+       100,
+       std::vector<std::string>(5, "実行エラー: " + kNotFound)},
+  };
+  for (const auto& c : cases) {
+    ScriptedRunner runner{office_configuration()};
+    for (const auto& p : c.pings) runner.then(p);
+    const auto result = run_gateway_stability_check(runner);
+    EXPECT_EQ(runner.calls.size(), 6u);
+    EXPECT_EQ(result.sent, 5u);
+    EXPECT_EQ(result.received, c.received);
+    EXPECT_EQ(result.loss_percent, c.loss);
+    ASSERT_EQ(result.samples.size(), 5u);
+    std::vector<std::string> messages;
+    for (const auto& s : result.samples) messages.push_back(s.message);
+    EXPECT_EQ(messages, c.messages);
+    if (c.received == 0) {
+      EXPECT_FALSE(result.average_ms.has_value());
+      EXPECT_TRUE(to_json(result)["averageMs"].is_null());
+    } else {
+      EXPECT_TRUE(result.average_ms.has_value());
+    }
+  }
+}
+
+TEST(LimitedPingCheck, TenPingsOfOneSecondWithAMaximum) {
+  ScriptedRunner runner{office_configuration()};
+  for (int i = 0; i < 10; ++i) runner.then(i == 2 || i == 5 || i == 9 ? timed_out() : reply());
+  const auto result = run_limited_ping_check(runner);
+  ASSERT_EQ(runner.calls.size(), 11u);
+  for (std::size_t i = 1; i < 11; ++i) EXPECT_EQ(runner.calls[i], ping_call("192.168.10.1", "1000"));
+  EXPECT_EQ(result.sent, 10u);
+  EXPECT_EQ(result.received, 7u);
+  EXPECT_EQ(result.loss_percent, 30u);
+  ASSERT_EQ(result.samples.size(), 10u);
+  EXPECT_EQ(result.samples[9].sequence, 10u);
+  EXPECT_EQ(result.max_ms, summarize_ping_series(result.samples).max_ms);
+  ASSERT_TRUE(result.max_ms.has_value());
+  const auto j = to_json(result);
+  EXPECT_EQ(keys_of(j),
+            (std::vector<std::string>{"target", "sent", "received", "lossPercent", "averageMs", "maxMs", "samples"}));
+  EXPECT_EQ(j["maxMs"], *result.max_ms);
+}
+
+TEST(PingSeriesCommands, NoGatewayGivesThePlaceholderWithoutPinging) {
+  // A gateway of null, and a configuration that could not be read at all.
+  for (const auto& configuration : {no_gateway_configuration(), ToolRun(failure(kNotFound)), exited(1, "", "boom")}) {
+    ScriptedRunner stability{configuration};
+    EXPECT_EQ(to_json(run_gateway_stability_check(stability)).dump(),
+              R"({"target":"未取得","sent":0,"received":0,"lossPercent":100,"averageMs":null,"samples":[)"
+              R"({"sequence":0,"success":false,"elapsedMs":0,"message":")" +
+                  kPlaceholder + R"("}]})");
+    EXPECT_EQ(stability.calls, std::vector<Invocation>{configuration_call()});
+
+    ScriptedRunner limited{configuration};
+    EXPECT_EQ(to_json(run_limited_ping_check(limited)).dump(),
+              R"({"target":"未取得","sent":0,"received":0,"lossPercent":100,"averageMs":null,"maxMs":null,"samples":[)"
+              R"({"sequence":0,"success":false,"elapsedMs":0,"message":")" +
+                  kPlaceholder + R"("}]})");
+    EXPECT_EQ(limited.calls, std::vector<Invocation>{configuration_call()});
+  }
+}
+
+TEST(PingOnce, TargetRules) {
+  const struct {
+    std::optional<std::string> target;
+    bool reads_configuration;
+    std::string pinged;
+  } cases[] = {
+      {std::nullopt, true, "192.168.10.1"},
+      {"", true, "192.168.10.1"},
+      {"   ", true, "192.168.10.1"},
+      {"\u3000\t\r\n", true, "192.168.10.1"},
+      {"\u3000192.168.1.1 ", false, "192.168.1.1"},
+      {"127.0.0.1", false, "127.0.0.1"},
+      {" printer.local\u3000", false, "printer.local"},
+      {"2001:db8::1", false, "2001:db8::1"},
+      {"host name", false, "host name"},
+  };
+  for (const auto& c : cases) {
+    ScriptedRunner runner;
+    if (c.reads_configuration) runner.then(office_configuration());
+    runner.then(reply());
+    const auto result = ping_once(runner, c.target, 7);
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->target, c.pinged);
+    EXPECT_EQ(result->sample.sequence, 7u);
+    EXPECT_TRUE(result->sample.success);
+    std::vector<Invocation> calls;
+    if (c.reads_configuration) calls.push_back(configuration_call());
+    calls.push_back(ping_call(c.pinged, "1000"));
+    EXPECT_EQ(runner.calls, calls) << c.pinged;
+  }
+}
+
+TEST(PingOnce, CallersSequenceReplacesTheSeriesNumber) {
+  for (const std::uint64_t sequence : {0ull, 1ull, 42ull, 18446744073709551615ull}) {
+    ScriptedRunner runner{timed_out()};
+    const auto result = ping_once(runner, "192.168.10.1", sequence);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result->sample.sequence, sequence);
+    EXPECT_EQ(to_json(*result).dump(),
+              R"({"target":"192.168.10.1","sample":{"sequence":)" + std::to_string(sequence) +
+                  R"(,"success":false,"elapsedMs":)" + std::to_string(result->sample.elapsed_ms) +
+                  R"x(,"message":"応答なし (Some(1))"}})x");
+  }
+}
+
+TEST(PingOnce, UnansweredTargetsAreResultsNotFailures) {
+  for (const auto& run : {exited(1, fixture_text("windows-tools/ping/unknown-host-en.txt")), unreachable(),
+                          ToolRun(failure(kNotFound))}) {
+    ScriptedRunner runner{run};
+    const auto result = ping_once(runner, "nosuch.invalid", 3);
+    ASSERT_TRUE(result.ok());
+    EXPECT_FALSE(result->sample.success);
+  }
+}
+
+TEST(PingOnce, Failures) {
+  const std::string no_gateway = "デフォルトゲートウェイが取得できません。";
+  const std::string option_like = "ping の送信先は IP アドレスまたはホスト名で入力してください。";
+  const struct {
+    std::optional<std::string> target;
+    std::vector<ToolRun> runs;
+    std::string error;
+    std::size_t calls;
+  } cases[] = {
+      {std::nullopt, {no_gateway_configuration()}, no_gateway, 1},
+      {"\u3000", {no_gateway_configuration()}, no_gateway, 1},
+      {std::nullopt, {failure(kNotFound)}, no_gateway, 1},
+      // Would reach ping as options ("-t" pings until stopped); nothing runs.
+      {"-t", {}, option_like, 0},
+      {" -n 100 192.168.1.1", {}, option_like, 0},
+      {"/t", {}, option_like, 0},
+  };
+  for (const auto& c : cases) {
+    ScriptedRunner runner;
+    for (const auto& r : c.runs) runner.then(r);
+    const auto result = ping_once(runner, c.target, 1);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), c.error);
+    EXPECT_EQ(runner.calls.size(), c.calls);
+  }
+}
+
+TEST(PingCommands, BridgeOrderAndArguments) {
+  std::vector<std::string_view> names;
+  for (const auto& command : command_table()) names.push_back(command.name);
+  const std::vector<std::string_view> expected = {
+      "health_check",     "run_basic_diagnosis", "build_report",       "save_report",
+      "run_gateway_stability_check", "run_limited_ping_check", "ping_once", "scan_nearby_wifi",
+      "read_lan_neighbors", "check_common_ports"};
+  EXPECT_EQ(names, expected);
+
+  // None of these reaches a tool: decoding ends each first, target before sequence.
+  const std::vector<std::pair<json, std::string>> cases = {
+      {json::object(), "command ping_once missing required key sequence"},
+      {{{"target", "192.168.1.1"}}, "command ping_once missing required key sequence"},
+      {{{"sequence", -1}}, "invalid args `sequence` for command `ping_once`: invalid value: integer `-1`, expected u64"},
+      {{{"sequence", 1.5}}, "invalid args `sequence` for command `ping_once`: "},
+      {{{"target", 5}, {"sequence", -1}}, "invalid args `target` for command `ping_once`: "},
+      {{{"target", true}}, "invalid args `target` for command `ping_once`: "},
+  };
+  for (const auto& [args, error] : cases) {
+    const auto answer = dispatch("ping_once", args);
+    ASSERT_FALSE(answer.ok()) << args.dump();
+    EXPECT_EQ(answer.error().substr(0, error.size()), error) << args.dump();
+  }
+}
+
+}  // namespace
+}  // namespace korrin
