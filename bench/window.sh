@@ -33,7 +33,7 @@ export PATH="$BIN/standins:$PATH"
 
 for run in $(seq "$RUNS"); do
   start=$(date +%s%N)
-  "$BIN/korrin" >/dev/null 2>&1 &
+  "$BIN/korrin" >/dev/null 2>"/tmp/korrin-bench-run$run.err" &
   app=$!
   painted=""
   while [ -z "$painted" ]; do
