@@ -131,7 +131,16 @@ void GtkShell::run(const AppContext& context) {
 
 void GtkShell::on_scheme_request(WebKitURISchemeRequest* request, gpointer self) {
   auto* shell = static_cast<GtkShell*>(self);
-  const ServedAsset asset = serve_asset(shell->context_->assets, webkit_uri_scheme_request_get_path(request));
+  ServedAsset asset;
+  try {
+    asset = serve_asset(shell->context_->assets, webkit_uri_scheme_request_get_path(request));
+  } catch (const std::exception& e) {
+    // A damaged asset fails its request instead of unwinding through WebKit.
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, e.what());
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
   GBytes* bytes = g_bytes_new(asset.body.data(), asset.body.size());
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(asset.body.size()));
