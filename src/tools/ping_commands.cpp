@@ -44,43 +44,39 @@ PingSeriesSummary summarize_ping_series(const std::vector<PingSample>& samples) 
   return summary;
 }
 
-StabilityCheckResult run_gateway_stability_check(ProcessRunner& runner) {
-  StabilityCheckResult result;
+namespace {
+
+// Both gateway checks: `count` pings to the default gateway and their
+// figures, or without a gateway the placeholder sample and a loss of 100.
+template <class Result>
+Result ping_gateway(ProcessRunner& runner, std::uint64_t count, std::uint32_t timeout_ms) {
+  Result result;
   const std::string gateway = default_gateway(runner);
+  PingSeriesSummary summary;
   if (gateway.empty()) {
     result.target = "未取得";
-    result.loss_percent = 100;
     result.samples.push_back(no_gateway_sample());
-    return result;
+  } else {
+    result.target = gateway;
+    result.samples = run_ping_series(runner, gateway, count, timeout_ms);
+    summary = summarize_ping_series(result.samples);
   }
-  result.target = gateway;
-  result.samples = run_ping_series(runner, gateway, 5, kStabilityTimeoutMs);
-  const auto summary = summarize_ping_series(result.samples);
   result.sent = summary.sent;
   result.received = summary.received;
   result.loss_percent = summary.loss_percent;
   result.average_ms = summary.average_ms;
+  if constexpr (requires { result.max_ms; }) result.max_ms = summary.max_ms;
   return result;
 }
 
+}  // namespace
+
+StabilityCheckResult run_gateway_stability_check(ProcessRunner& runner) {
+  return ping_gateway<StabilityCheckResult>(runner, 5, kStabilityTimeoutMs);
+}
+
 PingCheckResult run_limited_ping_check(ProcessRunner& runner) {
-  PingCheckResult result;
-  const std::string gateway = default_gateway(runner);
-  if (gateway.empty()) {
-    result.target = "未取得";
-    result.loss_percent = 100;
-    result.samples.push_back(no_gateway_sample());
-    return result;
-  }
-  result.target = gateway;
-  result.samples = run_ping_series(runner, gateway, 10, kPingTimeoutMs);
-  const auto summary = summarize_ping_series(result.samples);
-  result.sent = summary.sent;
-  result.received = summary.received;
-  result.loss_percent = summary.loss_percent;
-  result.average_ms = summary.average_ms;
-  result.max_ms = summary.max_ms;
-  return result;
+  return ping_gateway<PingCheckResult>(runner, 10, kPingTimeoutMs);
 }
 
 Expected<PingOnceResult> ping_once(ProcessRunner& runner, const std::optional<std::string>& target,
