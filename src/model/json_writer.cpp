@@ -6,33 +6,6 @@ namespace korrin {
 
 namespace {
 
-// Length of the well-formed UTF-8 sequence at s[i] (lead byte >= 0x80), or 0.
-std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  std::size_t need = 0;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    need = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 3;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 4;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + need > s.size()) return 0;
-  const auto b1 = static_cast<unsigned char>(s[i + 1]);
-  if (b1 < lo || b1 > hi) return 0;
-  for (std::size_t k = 2; k < need; ++k) {
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  }
-  return need;
-}
-
 void append_escaped(std::string& out, std::string_view s) {
   static constexpr char hex[] = "0123456789abcdef";
   out += '"';
@@ -44,16 +17,14 @@ void append_escaped(std::string& out, std::string_view s) {
       continue;
     }
     if (c >= 0x80) {
-      if (const std::size_t n = utf8_sequence_length(s, i)) {
-        i += n;
-        continue;
+      const Utf8Sequence sequence = utf8_sequence_at(s, i);
+      if (!sequence.well_formed) {
+        // Rare: tool text that was not decoded. Replaced as the runner would.
+        out.append(s.substr(run, i - run));
+        out += "\xEF\xBF\xBD";
+        run = i + sequence.length;
       }
-      // Rare: tool text that was not decoded. Replace as the runner would.
-      out.append(s.substr(run, i - run));
-      std::size_t end = i + 1;
-      while (end < s.size() && static_cast<unsigned char>(s[end]) >= 0x80 && utf8_sequence_length(s, end) == 0) ++end;
-      out += decode_utf8_lossy(s.substr(i, end - i));
-      i = run = end;
+      i += sequence.length;
       continue;
     }
     out.append(s.substr(run, i - run));

@@ -33,6 +33,35 @@ std::size_t last_code_point_start(std::string_view s) {
 
 }  // namespace
 
+Utf8Sequence utf8_sequence_at(std::string_view bytes, std::size_t i) {
+  const auto b0 = static_cast<unsigned char>(bytes[i]);
+  if (b0 < 0x80) return {1, true};
+  std::size_t need = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    need = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    need = 3;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    need = 4;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  }
+  if (need == 0) return {1, false};
+  // How much of the sequence is well formed; a shortfall is one maximal
+  // subpart, replaced once.
+  std::size_t good = 1;
+  while (good < need && i + good < bytes.size()) {
+    const auto b = static_cast<unsigned char>(bytes[i + good]);
+    const bool in_range = good == 1 ? (b >= lo && b <= hi) : is_continuation(b);
+    if (!in_range) break;
+    ++good;
+  }
+  return {good, good == need};
+}
+
 std::string decode_utf8_lossy(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
@@ -48,39 +77,13 @@ std::string decode_utf8_lossy(std::string_view bytes) {
       i = j;
       continue;
     }
-    std::size_t need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      need = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      need = 3;
-      if (b0 == 0xE0) lo = 0xA0;
-      if (b0 == 0xED) hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      need = 4;
-      if (b0 == 0xF0) lo = 0x90;
-      if (b0 == 0xF4) hi = 0x8F;
-    }
-    if (need == 0) {
-      out.append(kReplacement);
-      ++i;
-      continue;
-    }
-    // Count how much of the sequence is well formed; a shortfall is one
-    // maximal subpart, replaced once.
-    std::size_t good = 1;
-    while (good < need && i + good < n) {
-      const auto b = static_cast<unsigned char>(bytes[i + good]);
-      const bool in_range = good == 1 ? (b >= lo && b <= hi) : is_continuation(b);
-      if (!in_range) break;
-      ++good;
-    }
-    if (good == need) {
-      out.append(bytes.substr(i, need));
+    const Utf8Sequence sequence = utf8_sequence_at(bytes, i);
+    if (sequence.well_formed) {
+      out.append(bytes.substr(i, sequence.length));
     } else {
       out.append(kReplacement);
     }
-    i += good;
+    i += sequence.length;
   }
   return out;
 }

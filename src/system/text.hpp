@@ -8,6 +8,14 @@
 
 namespace korrin {
 
+// The UTF-8 sequence starting at bytes[i]: its length when well formed,
+// else the length of its maximal ill-formed subpart (at least 1).
+struct Utf8Sequence {
+  std::size_t length;
+  bool well_formed;
+};
+Utf8Sequence utf8_sequence_at(std::string_view bytes, std::size_t i);
+
 // Bytes read as UTF-8; each maximal ill-formed subpart becomes one U+FFFD.
 std::string decode_utf8_lossy(std::string_view bytes);
 
