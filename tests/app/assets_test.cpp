@@ -4,22 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
+
+#include "support/fixtures.hpp"
 
 namespace korrin {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::read_bytes;
 
 TEST(Assets, TableHoldsExactlyTheBuiltFiles) {
   const fs::path dist = KORRIN_UI_DIST;
@@ -31,7 +26,7 @@ TEST(Assets, TableHoldsExactlyTheBuiltFiles) {
   for (const auto& asset : embedded_assets()) {
     embedded.insert(std::string(asset.path));
     EXPECT_LT(asset.size, asset.raw_size + 64) << asset.path;
-    EXPECT_EQ(inflate_asset(asset), read_file(dist / std::string(asset.path).substr(1))) << asset.path;
+    EXPECT_EQ(inflate_asset(asset), read_bytes((dist / std::string(asset.path).substr(1)).string())) << asset.path;
   }
   EXPECT_EQ(embedded, on_disk);
 }

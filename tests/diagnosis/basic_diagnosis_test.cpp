@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/scripted_runner.hpp"
+#include "support/fakes.hpp"
+#include "support/fixtures.hpp"
 
 namespace korrin {
 namespace {
 
 using testing::exited;
-using testing::fixture_text;
+using testing::decoded_fixture;
 using testing::ScriptedConnector;
 using testing::ScriptedRunner;
 
@@ -35,8 +36,8 @@ std::vector<DiagnosticStatus> statuses(const std::vector<DiagnosticResult>& item
 
 TEST(BasicDiagnosis, OfficeRunsEveryToolInOrder) {
   ScriptedRunner runner{
-      exited(0, fixture_text("windows-tools/ipconfig-json/three-adapters.json")),
-      exited(0, fixture_text("windows-tools/netsh-interfaces/connected-strong-en.txt")),
+      exited(0, decoded_fixture("ipconfig-json/three-adapters.json")),
+      exited(0, decoded_fixture("netsh-interfaces/connected-strong-en.txt")),
       exited(0, "Reply from 192.168.10.1: bytes=32 time=2ms TTL=64\r\n"),
       exited(0, "93.184.215.14\r\n"),
   };

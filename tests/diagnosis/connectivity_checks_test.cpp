@@ -4,7 +4,8 @@
 
 #include <regex>
 
-#include "support/scripted_runner.hpp"
+#include "support/fakes.hpp"
+#include "support/fixtures.hpp"
 #include "system/ping_reply.hpp"
 
 namespace korrin {

@@ -2,13 +2,14 @@
 
 #include "diagnosis/wifi_check.hpp"
 #include "diagnosis/wifi_link.hpp"
-#include "support/scripted_runner.hpp"
+#include "support/fakes.hpp"
+#include "support/fixtures.hpp"
 
 namespace korrin {
 namespace {
 
 using testing::exited;
-using testing::fixture_text;
+using testing::decoded_fixture;
 using testing::ScriptedRunner;
 
 std::vector<std::string> evidence_values(const DiagnosticResult& r) {
@@ -18,7 +19,7 @@ std::vector<std::string> evidence_values(const DiagnosticResult& r) {
 }
 
 TEST(WifiLink, RecordedOutputs) {
-  const auto strong = parse_wlan_interfaces(fixture_text("windows-tools/netsh-interfaces/connected-strong-en.txt"));
+  const auto strong = parse_wlan_interfaces(decoded_fixture("netsh-interfaces/connected-strong-en.txt"));
   const auto strong_item = wifi_item(strong, "1700000000");
   EXPECT_EQ(strong_item.status, DiagnosticStatus::ok);
   EXPECT_EQ(strong_item.evidence,
@@ -30,24 +31,24 @@ TEST(WifiLink, RecordedOutputs) {
                                        {"認証", "WPA2-Personal"}}));
 
   // Windows 10: BSSID rather than AP BSSID, no Rssi line.
-  const auto weak = wifi_item(parse_wlan_interfaces(fixture_text("windows-tools/netsh-interfaces/connected-weak-en.txt")), "1");
+  const auto weak = wifi_item(parse_wlan_interfaces(decoded_fixture("netsh-interfaces/connected-weak-en.txt")), "1");
   EXPECT_EQ(weak.status, DiagnosticStatus::error);
   EXPECT_EQ(weak.summary, "Wi-Fi の電波が弱い状態です。");
   EXPECT_EQ(weak.evidence[1].value, "31%");
   EXPECT_EQ(weak.evidence[2].value, "未取得");
 
-  const auto off = wifi_item(parse_wlan_interfaces(fixture_text("windows-tools/netsh-interfaces/disconnected-en.txt")), "1");
+  const auto off = wifi_item(parse_wlan_interfaces(decoded_fixture("netsh-interfaces/disconnected-en.txt")), "1");
   EXPECT_EQ(off.status, DiagnosticStatus::unknown);
   EXPECT_EQ(off.evidence, (std::vector<EvidenceItem>{{"状態", "disconnected"}}));
 
   // The second interface is disconnected and its State comes last.
-  const auto two = parse_wlan_interfaces(fixture_text("windows-tools/netsh-interfaces/two-interfaces-en.txt"));
+  const auto two = parse_wlan_interfaces(decoded_fixture("netsh-interfaces/two-interfaces-en.txt"));
   EXPECT_EQ(two.state, "disconnected");
   EXPECT_EQ(two.signal, "78%");
   EXPECT_EQ(wifi_item(two, "1").summary, "Wi-Fi 接続は確認できませんでした。");
 
   // Japanese keys are not read: only the ASCII SSID key matches.
-  const auto ja = parse_wlan_interfaces(fixture_text("windows-tools/netsh-interfaces/ja-cp932.txt"));
+  const auto ja = parse_wlan_interfaces(decoded_fixture("netsh-interfaces/ja-cp932.txt"));
   EXPECT_EQ(ja.state, "");
   EXPECT_FALSE(ja.ssid.empty());
   EXPECT_EQ(wifi_item(ja, "1").evidence, (std::vector<EvidenceItem>{{"状態", "未接続または未取得"}}));
@@ -123,7 +124,7 @@ TEST(WifiItem, ReadFailures) {
       {failure("No such file or directory (os error 2)"),
        "Wi-Fi 情報の読み取りに失敗しました。詳細: No such file or directory (os error 2)"},
       // No wireless interface: exit 1, the message on stdout, nothing on stderr.
-      {exited(1, fixture_text("windows-tools/netsh-interfaces/no-wireless-en.txt")),
+      {exited(1, decoded_fixture("netsh-interfaces/no-wireless-en.txt")),
        "Wi-Fi 情報の読み取りに失敗しました。詳細: "},
       {exited(1, "", " The Wireless AutoConfig Service (wlansvc) is not running.\r\n"),
        "Wi-Fi 情報の読み取りに失敗しました。詳細: The Wireless AutoConfig Service (wlansvc) is not running."},

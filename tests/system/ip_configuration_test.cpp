@@ -4,13 +4,14 @@
 
 #include <utility>
 
-#include "support/scripted_runner.hpp"
+#include "support/fakes.hpp"
+#include "support/fixtures.hpp"
 
 namespace korrin {
 namespace {
 
 using testing::exited;
-using testing::fixture_text;
+using testing::decoded_fixture;
 using testing::ScriptedRunner;
 
 TEST(IpConfigurationScript, IsTheExactBytes) {
@@ -37,22 +38,22 @@ TEST(IpConfigurationScript, IsTheExactBytes) {
 }
 
 TEST(IpConfiguration, RecordedOutputs) {
-  const auto one = parse_ip_configuration(fixture_text("windows-tools/ipconfig-json/one-adapter.json"));
+  const auto one = parse_ip_configuration(decoded_fixture("ipconfig-json/one-adapter.json"));
   EXPECT_FALSE(one.error);
   EXPECT_EQ(one.interface_alias, "Ethernet");
   EXPECT_EQ(one.ipv4_prefix_length, "24");
   EXPECT_EQ(adapter_score(one), 100);
 
   // The virtual switch (70) comes first, the disconnected Ethernet (0) last.
-  const auto three = parse_ip_configuration(fixture_text("windows-tools/ipconfig-json/three-adapters.json"));
+  const auto three = parse_ip_configuration(decoded_fixture("ipconfig-json/three-adapters.json"));
   const AdapterConfig wifi{"Wi-Fi", "Intel(R) Wi-Fi 6E AX211 160MHz", "Up", "192.168.10.24", "24",
                            "192.168.10.1", {"192.168.10.1", "2001:db8:10::1"}, std::nullopt};
   EXPECT_EQ(three, wifi);
 
-  const auto japanese = parse_ip_configuration(fixture_text("windows-tools/ipconfig-json/japanese-alias.json"));
+  const auto japanese = parse_ip_configuration(decoded_fixture("ipconfig-json/japanese-alias.json"));
   EXPECT_EQ(japanese.interface_alias, "イーサネット 2");
 
-  const auto isolated = parse_ip_configuration(fixture_text("windows-tools/ipconfig-json/null-gateway.json"));
+  const auto isolated = parse_ip_configuration(decoded_fixture("ipconfig-json/null-gateway.json"));
   EXPECT_FALSE(isolated.error);
   EXPECT_EQ(isolated.ipv4_default_gateway, "");
   EXPECT_TRUE(isolated.dns_servers.empty());
@@ -136,7 +137,7 @@ TEST(IpConfiguration, UnreadableOutputIsAParseError) {
 }
 
 TEST(IpConfiguration, ReadsThroughOnePowershellRun) {
-  ScriptedRunner runner{exited(0, fixture_text("windows-tools/ipconfig-json/three-adapters.json"))};
+  ScriptedRunner runner{exited(0, decoded_fixture("ipconfig-json/three-adapters.json"))};
   EXPECT_EQ(read_ip_configuration(runner).interface_alias, "Wi-Fi");
   ASSERT_EQ(runner.calls.size(), 1u);
   EXPECT_EQ(runner.calls[0], (testing::Invocation{"powershell", "-NoProfile", "-NonInteractive", "-ExecutionPolicy",

@@ -5,20 +5,21 @@
 #include <chrono>
 #include <thread>
 
-#include "support/scripted_runner.hpp"
+#include "support/fakes.hpp"
+#include "support/fixtures.hpp"
 #include "system/ping_reply.hpp"
 
 namespace korrin {
 namespace {
 
 using testing::exited;
-using testing::fixture_text;
+using testing::decoded_fixture;
 using testing::Invocation;
 using testing::ScriptedRunner;
 
 const std::string kNotFound = "The system cannot find the file specified. (os error 2)";
 
-ToolRun ping_fixture(int code, const std::string& name) { return exited(code, fixture_text("windows-tools/ping/" + name)); }
+ToolRun ping_fixture(int code, const std::string& name) { return exited(code, decoded_fixture("ping/" + name)); }
 
 TEST(PingReply, Ipv4NeedsAnEchoReplyLineIpv6TheExitStatus) {
   const struct {
@@ -41,7 +42,7 @@ TEST(PingReply, Ipv4NeedsAnEchoReplyLineIpv6TheExitStatus) {
       {0, "", false, false},
   };
   for (const auto& c : cases) {
-    const std::string text = c.fixture.empty() ? "" : fixture_text("windows-tools/ping/" + c.fixture);
+    const std::string text = c.fixture.empty() ? "" : decoded_fixture("ping/" + c.fixture);
     EXPECT_EQ(names_ipv6_exchange(text), c.ipv6) << c.fixture;
     EXPECT_EQ(is_echo_reply({c.code, text, ""}), c.reply) << c.fixture << " exit " << c.code;
   }
@@ -96,7 +97,7 @@ TEST(RunPingSeries, OutcomeOfEachAttempt) {
       {ping_fixture(1, "timeout-en.txt"), false, "応答なし (Some(1))"},
       {ping_fixture(1, "timeout-ipv6-en.txt"), false, "応答なし (Some(1))"},
       {ping_fixture(1, "unknown-host-en.txt"), false, "応答なし (Some(1))"},
-      {exited(-1, fixture_text("windows-tools/ping/reply-en.txt")), false, "応答なし (Some(-1))"},
+      {exited(-1, decoded_fixture("ping/reply-en.txt")), false, "応答なし (Some(-1))"},
       {failure(kNotFound), false, "実行エラー: " + kNotFound},
   };
   for (const auto& c : cases) {
@@ -124,7 +125,7 @@ class SlowRunner final : public ProcessRunner {
   explicit SlowRunner(std::vector<std::chrono::milliseconds> delays) : delays_(std::move(delays)) {}
   ToolRun run_tool(const std::string&, const std::vector<std::string>&) override {
     std::this_thread::sleep_for(delays_.at(calls_++));
-    return exited(0, fixture_text("windows-tools/ping/reply-en.txt"));
+    return exited(0, decoded_fixture("ping/reply-en.txt"));
   }
 
  private:

@@ -2,21 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "system/ipv4.hpp"
 #include "system/wide.hpp"
 
+#include "support/fixtures.hpp"
+
 namespace korrin {
 namespace {
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::read_bytes;
 
 TEST(DecodeUtf8Lossy, OneReplacementPerMaximalSubpart) {
   const std::string R = "\xEF\xBF\xBD";
@@ -51,9 +46,9 @@ TEST(DecodeUtf8Lossy, MatchesAnIndependentDecoderOnRecordedOutputs) {
   for (const std::string name : names) {
     std::string flat = name;
     flat.replace(flat.find('/'), 1, "--");
-    const std::string raw = read_file(root + "/windows-tools/" + name);
+    const std::string raw = read_bytes(root + "/windows-tools/" + name);
     ASSERT_FALSE(raw.empty()) << name;
-    EXPECT_EQ(decode_utf8_lossy(raw), read_file(root + "/decoded/" + flat)) << name;
+    EXPECT_EQ(decode_utf8_lossy(raw), read_bytes(root + "/decoded/" + flat)) << name;
   }
 }
 

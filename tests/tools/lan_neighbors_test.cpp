@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <map>
 
-#include "tools/fake_runner.hpp"
-#include "tools/fixture_text.hpp"
+#include "support/fakes.hpp"
+#include "support/fixtures.hpp"
 
 namespace korrin {
 namespace {

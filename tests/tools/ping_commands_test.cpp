@@ -3,25 +3,26 @@
 #include <gtest/gtest.h>
 
 #include "app/dispatcher.hpp"
-#include "support/scripted_runner.hpp"
+#include "support/fakes.hpp"
+#include "support/fixtures.hpp"
 #include "system/ip_configuration.hpp"
 
 namespace korrin {
 namespace {
 
 using testing::exited;
-using testing::fixture_text;
+using testing::decoded_fixture;
 using testing::Invocation;
 using testing::ScriptedRunner;
 
 const std::string kNotFound = "The system cannot find the file specified. (os error 2)";
 const std::string kPlaceholder = "デフォルトゲートウェイが取得できないため実行できません。";
 
-ToolRun office_configuration() { return exited(0, fixture_text("windows-tools/ipconfig-json/three-adapters.json")); }
-ToolRun no_gateway_configuration() { return exited(0, fixture_text("windows-tools/ipconfig-json/null-gateway.json")); }
-ToolRun reply() { return exited(0, fixture_text("windows-tools/ping/reply-en.txt")); }
-ToolRun unreachable() { return exited(0, fixture_text("windows-tools/ping/unreachable-en.txt")); }
-ToolRun timed_out() { return exited(1, fixture_text("windows-tools/ping/timeout-en.txt")); }
+ToolRun office_configuration() { return exited(0, decoded_fixture("ipconfig-json/three-adapters.json")); }
+ToolRun no_gateway_configuration() { return exited(0, decoded_fixture("ipconfig-json/null-gateway.json")); }
+ToolRun reply() { return exited(0, decoded_fixture("ping/reply-en.txt")); }
+ToolRun unreachable() { return exited(0, decoded_fixture("ping/unreachable-en.txt")); }
+ToolRun timed_out() { return exited(1, decoded_fixture("ping/timeout-en.txt")); }
 
 Invocation configuration_call() {
   return {"powershell", "-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-Command",
@@ -212,7 +213,7 @@ TEST(PingOnce, CallersSequenceReplacesTheSeriesNumber) {
 }
 
 TEST(PingOnce, UnansweredTargetsAreResultsNotFailures) {
-  for (const auto& run : {exited(1, fixture_text("windows-tools/ping/unknown-host-en.txt")), unreachable(),
+  for (const auto& run : {exited(1, decoded_fixture("ping/unknown-host-en.txt")), unreachable(),
                           ToolRun(failure(kNotFound))}) {
     ScriptedRunner runner{run};
     const auto result = ping_once(runner, "nosuch.invalid", 3);

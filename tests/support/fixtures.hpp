@@ -1,5 +1,6 @@
 #pragma once
-// Recorded tool outputs, read as raw bytes and decoded as the runner would.
+// Files the tests read: any file's bytes, and the recorded tool outputs under
+// tests/fixtures/windows-tools, raw or decoded as the runner would.
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -9,13 +10,16 @@
 
 namespace korrin::testing {
 
-inline std::string raw_fixture(const std::string& relative) {
-  const std::string path = std::string(KORRIN_FIXTURES) + "/windows-tools/" + relative;
+inline std::string read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("missing fixture " + path);
+  if (!in) throw std::runtime_error("cannot read " + path);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+inline std::string raw_fixture(const std::string& relative) {
+  return read_bytes(std::string(KORRIN_FIXTURES) + "/windows-tools/" + relative);
 }
 
 // The text a reader gets from the runner for this recorded output.

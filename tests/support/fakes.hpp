@@ -1,19 +1,18 @@
 #pragma once
 // Fakes for check tests: a runner that answers from a script of tool runs, one
-// per invocation, and a connector with a fixed answer; both record what they got.
+// per invocation; a runner that answers per program from a table; and a
+// connector with a fixed answer. All record what they got.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <deque>
-#include <fstream>
+#include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "system/process.hpp"
 #include "system/tcp_connect.hpp"
-#include "system/text.hpp"
 
 namespace korrin::testing {
 
@@ -63,17 +62,28 @@ class ScriptedConnector final : public TcpConnector {
   std::optional<std::string> answer_;
 };
 
+struct ToolCall {
+  std::string program;
+  std::vector<std::string> arguments;
+  bool operator==(const ToolCall&) const = default;
+};
+
+// Programs without an answer fail to start.
+class FakeRunner final : public ProcessRunner {
+ public:
+  std::map<std::string, ToolRun> answers;
+  std::vector<ToolCall> calls;
+
+  ToolRun run_tool(const std::string& program, const std::vector<std::string>& arguments) override {
+    calls.push_back({program, arguments});
+    const auto it = answers.find(program);
+    if (it == answers.end()) return failure("The system cannot find the file specified. (os error 2)");
+    return it->second;
+  }
+};
+
 inline ToolRun exited(int code, std::string stdout_text = "", std::string stderr_text = "") {
   return ToolOutput{code, std::move(stdout_text), std::move(stderr_text)};
-}
-
-// A recorded tool output under tests/fixtures, decoded as the runner would.
-inline std::string fixture_text(const std::string& relative) {
-  std::ifstream in(std::string(KORRIN_FIXTURES) + "/" + relative, std::ios::binary);
-  EXPECT_TRUE(in) << relative;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return decode_utf8_lossy(bytes.str());
 }
 
 }  // namespace korrin::testing
