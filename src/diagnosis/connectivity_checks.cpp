@@ -38,7 +38,7 @@ DiagnosticResult gateway_ping_item(ProcessRunner& runner, const std::string& gat
                        "Windows のネットワーク診断、またはコマンドプロンプトから ping を確認してください。",
                        {make_evidence("送信先", gateway)}, ran_at);
   }
-  if (is_echo_reply(*run)) {
+  if (is_echo_reply(*run, gateway)) {
     return make_result(id, title, DiagnosticStatus::ok, "ルーターから応答がありました。",
                        "端末からルーターまでは通信できています。", "次に DNS とインターネット側の到達性を確認します。",
                        {make_evidence("送信先", gateway), make_evidence("確認方法", "ping 1 回"),

@@ -21,9 +21,10 @@ bool names_ipv6_exchange(std::string_view stdout_text) {
   return false;
 }
 
-bool is_echo_reply(const ToolOutput& output) {
+bool is_echo_reply(const ToolOutput& output, std::string_view target) {
   if (output.exit_code != 0) return false;
-  return names_ipv6_exchange(output.stdout_text) || output.stdout_text.find("TTL=") != std::string::npos;
+  return target.find(':') != std::string_view::npos || names_ipv6_exchange(output.stdout_text) ||
+         output.stdout_text.find("TTL=") != std::string::npos;
 }
 
 }  // namespace korrin

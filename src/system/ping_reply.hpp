@@ -3,7 +3,9 @@
 // for IPv4: ping also exits 0 when the only answer is the local stack's
 // "Destination host unreachable". IPv4 echo reply lines carry "TTL=" in every
 // display language; IPv6 reply lines carry no TTL, so there the exit status
-// alone decides.
+// alone decides. An exchange is IPv6 when the target is written as an IPv6
+// address or when ping's first line names one (a host name such as
+// "localhost" may resolve to ::1).
 #include <string_view>
 
 #include "system/process.hpp"
@@ -15,8 +17,8 @@ namespace korrin {
 // final ':' it holds at least two more.
 bool names_ipv6_exchange(std::string_view stdout_text);
 
-// True when ping exited 0 and either the exchange was IPv6 or its standard
-// output holds an IPv4 echo reply line.
-bool is_echo_reply(const ToolOutput& output);
+// True when ping, given `target`, exited 0 and either the exchange was IPv6
+// or its standard output holds an IPv4 echo reply line.
+bool is_echo_reply(const ToolOutput& output, std::string_view target);
 
 }  // namespace korrin

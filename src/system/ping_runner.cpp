@@ -16,11 +16,13 @@ PingSample ping_attempt(ProcessRunner& runner, const std::string& target, std::u
   sample.elapsed_ms = elapsed_ms(start);
   if (!run) {
     sample.message = "実行エラー: " + run.error();
-  } else if (is_echo_reply(*run)) {
+  } else if (is_echo_reply(*run, target)) {
     sample.success = true;
     sample.message = "応答あり";
+  } else if (run->exit_code == 0) {
+    // Exit 0 without an echo reply line: only the local stack answered.
+    sample.message = "応答なし (到達不能)";
   } else {
-    // Exit 0 without an echo reply line is the local stack's "unreachable".
     sample.message = "応答なし (" + exit_code_text(run->exit_code) + ")";
   }
   return sample;

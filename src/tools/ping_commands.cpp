@@ -85,7 +85,7 @@ Expected<PingOnceResult> ping_once(ProcessRunner& runner, const std::optional<st
   // ping reads "-x" and "/x" as options ("-t" pings without end); no address
   // or host name starts with either.
   if (!chosen.empty() && (chosen.front() == '-' || chosen.front() == '/')) {
-    return failure("ping の送信先は IP アドレスまたはホスト名で入力してください。");
+    return failure("対象は IPv4 アドレスまたはホスト名で入力してください。");
   }
   if (chosen.empty()) {
     chosen = default_gateway(runner);

@@ -41,14 +41,14 @@ const std::string kReplyJapanese = "\r\n192.168.10.1 " + kR + kR + " 32 " + kR +
 bool is_ms(const std::string& value) { return std::regex_match(value, std::regex("[0-9]+ ms")); }
 
 TEST(PingReply, NeedsExitZeroAndAnEchoReplyLine) {
-  EXPECT_TRUE(is_echo_reply({0, kReply, ""}));
-  EXPECT_TRUE(is_echo_reply({0, kReplyJapanese, ""}));
-  EXPECT_FALSE(is_echo_reply({0, kUnreachable, ""}));
-  EXPECT_FALSE(is_echo_reply({0, "", ""}));
-  EXPECT_FALSE(is_echo_reply({1, kTimedOut, ""}));
-  EXPECT_FALSE(is_echo_reply({1, kReply, ""}));
-  EXPECT_FALSE(is_echo_reply({0, "Reply from 10.0.0.1: TTL expired in transit.\r\n", ""}));
-  EXPECT_FALSE(is_echo_reply({0, "", "TTL=64"}));
+  EXPECT_TRUE(is_echo_reply({0, kReply, ""}, "192.168.10.1"));
+  EXPECT_TRUE(is_echo_reply({0, kReplyJapanese, ""}, "192.168.10.1"));
+  EXPECT_FALSE(is_echo_reply({0, kUnreachable, ""}, "192.168.10.1"));
+  EXPECT_FALSE(is_echo_reply({0, "", ""}, "192.168.10.1"));
+  EXPECT_FALSE(is_echo_reply({1, kTimedOut, ""}, "192.168.10.1"));
+  EXPECT_FALSE(is_echo_reply({1, kReply, ""}, "192.168.10.1"));
+  EXPECT_FALSE(is_echo_reply({0, "Reply from 10.0.0.1: TTL expired in transit.\r\n", ""}, "192.168.10.1"));
+  EXPECT_FALSE(is_echo_reply({0, "", "TTL=64"}, "192.168.10.1"));
 }
 
 TEST(GatewayPing, NoGatewayRunsNoTool) {

@@ -9,6 +9,10 @@
 // site folder, "-" is empty output; "{target}" in a file becomes the last
 // argument. With KORRIN_STANDIN_LOG set, every call appends one line to that
 // file: the program and its arguments separated by the byte 0x1F.
+//
+// A script per attempt: the exit code and the stdout file may be lists
+// separated by ",", and the n-th call of this program (counted in the log, so
+// KORRIN_STANDIN_LOG must be set) takes the n-th entry, cycling.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +58,17 @@ std::string program_name(const std::string& argv0) {
   return name;
 }
 
+// Entry n (cycling) of a ","-separated list; a plain field is its own entry.
+std::string attempt_entry(const std::string& field, std::size_t n) {
+  std::vector<std::string> entries;
+  std::size_t start = 0;
+  for (std::size_t comma; (comma = field.find(',', start)) != std::string::npos; start = comma + 1) {
+    entries.push_back(field.substr(start, comma - start));
+  }
+  entries.push_back(field.substr(start));
+  return entries[n % entries.size()];
+}
+
 bool emit(const std::string& site, const std::string& file, const std::string& target, FILE* stream) {
   if (file == "-") return true;
   bool ok = false;
@@ -73,7 +88,13 @@ int main(int argc, char** argv) {
   std::string joined;
   for (std::size_t i = 1; i < args.size(); ++i) joined += (i > 1 ? " " : "") + args[i];
 
+  std::size_t earlier_calls = 0;
   if (const char* log = std::getenv("KORRIN_STANDIN_LOG")) {
+    bool ok = false;
+    std::istringstream calls(read_file(log, ok));
+    for (std::string line; std::getline(calls, line);) {
+      if (line == program || line.rfind(program + '\x1f', 0) == 0) ++earlier_calls;
+    }
     std::ofstream out(log, std::ios::binary | std::ios::app);
     out << program;
     for (std::size_t i = 1; i < args.size(); ++i) out << '\x1f' << args[i];
@@ -99,11 +120,11 @@ int main(int argc, char** argv) {
     if (f[1] != "*" && joined.find(f[1]) == std::string::npos) continue;
     if (f.size() > 5) std::this_thread::sleep_for(std::chrono::milliseconds(std::atoll(f[5].c_str())));
     const std::string target = args.size() > 1 ? args.back() : "";
-    if (!emit(site, f[3], target, stdout) || !emit(site, f[4], target, stderr)) {
+    if (!emit(site, attempt_entry(f[3], earlier_calls), target, stdout) || !emit(site, f[4], target, stderr)) {
       std::fprintf(stderr, "standin %s: missing output file in rule: %s\n", program.c_str(), line.c_str());
       return 1;
     }
-    return std::atoi(f[2].c_str());
+    return std::atoi(attempt_entry(f[2], earlier_calls).c_str());
   }
   std::fprintf(stderr, "standin %s: no rule for: %s\n", program.c_str(), joined.c_str());
   return 1;

@@ -44,8 +44,12 @@ TEST(PingReply, Ipv4NeedsAnEchoReplyLineIpv6TheExitStatus) {
   for (const auto& c : cases) {
     const std::string text = c.fixture.empty() ? "" : decoded_fixture("ping/" + c.fixture);
     EXPECT_EQ(names_ipv6_exchange(text), c.ipv6) << c.fixture;
-    EXPECT_EQ(is_echo_reply({c.code, text, ""}), c.reply) << c.fixture << " exit " << c.code;
+    EXPECT_EQ(is_echo_reply({c.code, text, ""}, "192.168.10.1"), c.reply) << c.fixture << " exit " << c.code;
   }
+  // A target written as an IPv6 address is enough, whatever ping printed.
+  EXPECT_TRUE(is_echo_reply({0, "", ""}, "fe80::1%12"));
+  EXPECT_TRUE(is_echo_reply({0, decoded_fixture("ping/reply-ipv6-en.txt"), ""}, "2001:db8::1"));
+  EXPECT_FALSE(is_echo_reply({1, "", ""}, "::1"));
 }
 
 TEST(PingReply, OnlyTheFirstNonBlankLineDecidesTheFamily) {
@@ -91,9 +95,9 @@ TEST(RunPingSeries, OutcomeOfEachAttempt) {
       {ping_fixture(0, "reply-ipv6-en.txt"), true, "応答あり"},
       {ping_fixture(0, "reply-ipv6-ja-cp932.txt"), true, "応答あり"},
       // The local stack answering for a dead host: exit 0 but no echo reply.
-      {ping_fixture(0, "unreachable-en.txt"), false, "応答なし (Some(0))"},
-      {ping_fixture(0, "unreachable-ja-cp932.txt"), false, "応答なし (Some(0))"},
-      {exited(0), false, "応答なし (Some(0))"},
+      {ping_fixture(0, "unreachable-en.txt"), false, "応答なし (到達不能)"},
+      {ping_fixture(0, "unreachable-ja-cp932.txt"), false, "応答なし (到達不能)"},
+      {exited(0), false, "応答なし (到達不能)"},
       {ping_fixture(1, "timeout-en.txt"), false, "応答なし (Some(1))"},
       {ping_fixture(1, "timeout-ipv6-en.txt"), false, "応答なし (Some(1))"},
       {ping_fixture(1, "unknown-host-en.txt"), false, "応答なし (Some(1))"},

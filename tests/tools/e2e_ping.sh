@@ -93,10 +93,44 @@ assert keys(s) == ["sequence", "success", "elapsedMs", "message"] and (s["sequen
 assert calls == [["ping", "-n", "1", "-w", "1000", "127.0.0.1"]], calls
 '
 
-call trimmed "$office" ping_once '{"target":"\u3000127.0.0.1 ","sequence":2}'
+# Any typed target reaches only the stand-in: the namespace has no route.
+anyhost=$(site anyhost "ping | * | 0 | ping-reply.txt | -")
+call trimmed "$anyhost" ping_once '{"target":"\u3000192.168.1.1 ","sequence":42}'
 check trimmed '
-assert rc == 0 and out["target"] == "127.0.0.1" and out["sample"]["sequence"] == 2, out
-assert calls == [["ping", "-n", "1", "-w", "1000", "127.0.0.1"]], calls
+assert rc == 0 and out["target"] == "192.168.1.1" and out["sample"]["sequence"] == 42, out
+assert out["sample"]["success"] and out["sample"]["message"] == "応答あり", out
+assert calls == [["ping", "-n", "1", "-w", "1000", "192.168.1.1"]], calls
+'
+
+# Texts ping would read as options are refused before any process starts.
+for option in '-t' '/?' ' -n 100 192.168.1.1'; do
+  call option "$anyhost" ping_once "{\"target\":\"$option\",\"sequence\":1}"
+  check option '
+assert rc == 1 and raw == "" and err == "対象は IPv4 アドレスまたはホスト名で入力してください。\n", err
+assert calls == [], calls
+'
+done
+
+# A script per attempt: ping answers or times out in turn, taking 60 ms a run.
+script=$(site script "ping | * | 0,0,1,0,0,0,1,0,0,1 | ping-reply.txt,ping-reply.txt,timeout-en.txt,ping-reply.txt,ping-reply.txt,ping-reply.txt,timeout-en.txt,ping-reply.txt,ping-reply.txt,timeout-en.txt | - | 60")
+call scripted5 "$script" run_gateway_stability_check
+check scripted5 '
+assert rc == 0 and (out["sent"], out["received"], out["lossPercent"]) == (5, 4, 20), out
+assert [s["sequence"] for s in out["samples"]] == [1, 2, 3, 4, 5]
+assert [s["success"] for s in out["samples"]] == [True, True, False, True, True], out
+assert messages(out)[2] == "応答なし (Some(1))"
+assert all(s["elapsedMs"] >= 60 for s in out["samples"]), out
+ok = [s["elapsedMs"] for s in out["samples"] if s["success"]]
+assert out["averageMs"] == sum(ok) // 4, out
+'
+call scripted10 "$script" run_limited_ping_check
+check scripted10 '
+assert rc == 0 and (out["sent"], out["received"], out["lossPercent"]) == (10, 7, 30), out
+assert [s["sequence"] for s in out["samples"]] == list(range(1, 11))
+assert all(s["elapsedMs"] >= 60 for s in out["samples"]), out
+ok = [s["elapsedMs"] for s in out["samples"] if s["success"]]
+assert out["maxMs"] == max(ok) and out["averageMs"] == sum(ok) // 7, out
+assert len(pings) == 10
 '
 
 call gateway "$office" ping_once '{"target":null,"sequence":3}'
@@ -122,12 +156,12 @@ dead=$(site dead "ping | * | 0 | unreachable-en.txt | -")
 call dead "$dead" run_gateway_stability_check
 check dead '
 assert rc == 0 and (out["sent"], out["received"], out["lossPercent"], out["averageMs"]) == (5, 0, 100, None), out
-assert messages(out) == ["応答なし (Some(0))"] * 5
+assert messages(out) == ["応答なし (到達不能)"] * 5
 '
 deadja=$(site deadja "ping | * | 0 | unreachable-ja-cp932.txt | -")
 call deadja "$deadja" ping_once '{"sequence":9}'
 check deadja '
-assert rc == 0 and out["sample"] == {"sequence": 9, "success": False, "elapsedMs": out["sample"]["elapsedMs"], "message": "応答なし (Some(0))"}, out
+assert rc == 0 and out["sample"] == {"sequence": 9, "success": False, "elapsedMs": out["sample"]["elapsedMs"], "message": "応答なし (到達不能)"}, out
 '
 
 # Timeouts: ping exits 1; every attempt still made.
@@ -159,11 +193,19 @@ assert rc == 0 and out == {"target": "未取得", "sent": 0, "received": 0, "los
     "samples": [{"sequence": 0, "success": False, "elapsedMs": 0, "message": "デフォルトゲートウェイが取得できないため実行できません。"}]}, out
 assert pings == [], calls
 '
-call nogwonce "$nogw" ping_once '{"target":"  ","sequence":1}'
-check nogwonce '
-assert rc == 1 and err == "デフォルトゲートウェイが取得できません。\n", err
+call nogwlimited "$nogw" run_limited_ping_check
+check nogwlimited '
+assert rc == 0 and (out["target"], out["sent"], out["lossPercent"], out["averageMs"], out["maxMs"]) == ("未取得", 0, 100, None, None), out
+assert [(s["sequence"], s["message"]) for s in out["samples"]] == [(0, "デフォルトゲートウェイが取得できないため実行できません。")]
+assert pings == [], calls
+'
+for blank in 'null' '"  "'; do
+  call nogwonce "$nogw" ping_once "{\"target\":$blank,\"sequence\":1}"
+  check nogwonce '
+assert rc == 1 and raw == "" and err == "デフォルトゲートウェイが取得できません。\n", err
 assert [c[0] for c in calls] == ["powershell"], calls
 '
+done
 
 # No tools at all: ping cannot start.
 mkdir "$work/empty"

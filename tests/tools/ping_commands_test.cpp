@@ -98,11 +98,11 @@ TEST(GatewayStabilityCheck, MixedFailedAndUnstartableSeries) {
       {{reply(), timed_out(), reply(), unreachable(), reply()},
        3,
        40,
-       {"応答あり", "応答なし (Some(1))", "応答あり", "応答なし (Some(0))", "応答あり"}},
+       {"応答あり", "応答なし (Some(1))", "応答あり", "応答なし (到達不能)", "応答あり"}},
       {{timed_out(), timed_out(), unreachable(), timed_out(), timed_out()},
        0,
        100,
-       {"応答なし (Some(1))", "応答なし (Some(1))", "応答なし (Some(0))", "応答なし (Some(1))", "応答なし (Some(1))"}},
+       {"応答なし (Some(1))", "応答なし (Some(1))", "応答なし (到達不能)", "応答なし (Some(1))", "応答なし (Some(1))"}},
       {{failure(kNotFound), failure(kNotFound), failure(kNotFound), failure(kNotFound), failure(kNotFound)},
        0,
        100,
@@ -224,7 +224,7 @@ TEST(PingOnce, UnansweredTargetsAreResultsNotFailures) {
 
 TEST(PingOnce, Failures) {
   const std::string no_gateway = "デフォルトゲートウェイが取得できません。";
-  const std::string option_like = "ping の送信先は IP アドレスまたはホスト名で入力してください。";
+  const std::string option_like = "対象は IPv4 アドレスまたはホスト名で入力してください。";
   const struct {
     std::optional<std::string> target;
     std::vector<ToolRun> runs;
@@ -238,6 +238,7 @@ TEST(PingOnce, Failures) {
       {"-t", {}, option_like, 0},
       {" -n 100 192.168.1.1", {}, option_like, 0},
       {"/t", {}, option_like, 0},
+      {"/?", {}, option_like, 0},
   };
   for (const auto& c : cases) {
     ScriptedRunner runner;
