@@ -97,28 +97,27 @@ Expected<PingOnceResult> ping_once(ProcessRunner& runner, const std::optional<st
   return result;
 }
 
-json to_json(const StabilityCheckResult& r) {
+namespace {
+
+// Both series records; `maxMs` only where the record has it.
+template <class Result>
+json series_json(const Result& r) {
   json j = json::object();
   j["target"] = r.target;
   j["sent"] = r.sent;
   j["received"] = r.received;
   j["lossPercent"] = r.loss_percent;
   j["averageMs"] = optional_ms(r.average_ms);
+  if constexpr (requires { r.max_ms; }) j["maxMs"] = optional_ms(r.max_ms);
   j["samples"] = samples_json(r.samples);
   return j;
 }
 
-json to_json(const PingCheckResult& r) {
-  json j = json::object();
-  j["target"] = r.target;
-  j["sent"] = r.sent;
-  j["received"] = r.received;
-  j["lossPercent"] = r.loss_percent;
-  j["averageMs"] = optional_ms(r.average_ms);
-  j["maxMs"] = optional_ms(r.max_ms);
-  j["samples"] = samples_json(r.samples);
-  return j;
-}
+}  // namespace
+
+json to_json(const StabilityCheckResult& r) { return series_json(r); }
+
+json to_json(const PingCheckResult& r) { return series_json(r); }
 
 json to_json(const PingOnceResult& r) {
   json j = json::object();
