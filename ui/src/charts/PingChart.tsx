@@ -4,7 +4,7 @@ import { Chart } from './Chart';
 import { baseline, latencyGeometry, LATENCY_WINDOW, type Frame } from './geometry';
 
 const FRAME: Frame = { width: 720, height: 160, left: 52, right: 10, top: 10, bottom: 22 };
-const TICK = 7;
+const TICK = 10;
 
 const msText = (value: number | null) => (value === null ? '未取得' : `${value} ms`);
 

@@ -199,7 +199,7 @@ function channelDomain(band: Band, channels: number[]): [number, number] {
   const hi = Math.max(...channels);
   if (band === '2.4 GHz') return [1 - CHANNEL_REACH - 1, Math.max(13, hi) + CHANNEL_REACH + 1];
   // Wide enough that a lone channel is not drawn across the whole graph.
-  const pad = Math.max(CHANNEL_REACH + 2, (24 - (hi - lo)) / 2);
+  const pad = Math.max(CHANNEL_REACH + 4, (24 - (hi - lo)) / 2);
   return [lo - pad, hi + pad];
 }
 
@@ -256,11 +256,13 @@ export function channelGraphs(networks: readonly WifiNetwork[], monitoredBssid: 
       const s = shapes[i];
       const text = shortLabel(aps[i].n.ssid);
       const w = labelWidth(text);
-      const box = { x0: s.labelX - w / 2, x1: s.labelX + w / 2, y0: s.labelY - LABEL_HEIGHT + 3, y1: s.labelY + 3 };
-      const fits = box.x0 >= plotLeft(f) && box.x1 <= plotRight(f) && box.y0 >= 0;
-      if (fits && !placed.some((p) => box.x0 < p.x1 && p.x0 < box.x1 && box.y0 < p.y1 && p.y0 < box.y1)) {
+      // Near an edge the label slides inwards rather than leave the graph.
+      const cx = r1(Math.min(Math.max(s.labelX, plotLeft(f) + w / 2), plotRight(f) - w / 2));
+      const box = { x0: cx - w / 2, x1: cx + w / 2, y0: s.labelY - LABEL_HEIGHT + 3, y1: s.labelY + 3 };
+      if (w <= plotRight(f) - plotLeft(f) && !placed.some((p) => box.x0 < p.x1 && p.x0 < box.x1 && box.y0 < p.y1 && p.y0 < box.y1)) {
         placed.push(box);
         s.label = text;
+        s.labelX = cx;
       }
     }
     return { band, shapes, xTicks: channelTicks(band, aps.map((a) => a.channel), x), yTicks: signalTicks(y) };
