@@ -151,12 +151,10 @@ try {
     for (let n = 1; n <= PINGS; n++) {
       // The newest sample listed is the n-th.
       await until((k) => [...document.querySelectorAll('.ping-samples dt')].pop()?.textContent === `${k}回目`, n, `ping ${n}`);
-      const shown = PING_SCRIPT.length;
-      if (n === 20) {
-        const replies = PING_SCRIPT.filter((t) => t !== null).length;
-        expectEqual(await count(`${chart} circle.chart-point`), replies, 'points after 20 pings');
-        expectEqual(await count(`${chart} .loss-tick`), shown - replies, 'ticks after 20 pings');
-      }
+      // Every step: a point per reply and a tick per loss of the latest 120.
+      const held = Array.from({ length: Math.min(n, 120) }, (_, i) => PING_SCRIPT[(n - Math.min(n, 120) + i) % PING_SCRIPT.length]);
+      const drawn = [await count(`${chart} circle.chart-point`), await count(`${chart} .loss-tick`)];
+      expectEqual(drawn, [held.filter((t) => t !== null).length, held.filter((t) => t === null).length], `points and ticks after ${n} pings`);
       if (n === 119) {
         // The newest point, and the chart itself, must survive the next samples.
         await page.evaluate((c) => {
@@ -177,10 +175,6 @@ try {
     }, chart);
     expectTrue(after.sameChart, 'the chart element was replaced');
     expectTrue(after.connected && after.moved > 0, `the marked point did not move left in place (${JSON.stringify(after)})`);
-    // The last 120 of 125 pings: the script from its sixth sample on.
-    const window120 = Array.from({ length: 120 }, (_, i) => PING_SCRIPT[(i + PINGS - 120) % PING_SCRIPT.length]);
-    expectEqual(await count(`${chart} circle.chart-point`), window120.filter((t) => t !== null).length, 'points of the latest 120');
-    expectEqual(await count(`${chart} .loss-tick`), window120.filter((t) => t === null).length, 'ticks of the latest 120');
     await button('ping停止').click();
     expectEqual(await page.locator('.figure-label').allTextContents(), ['送信先', '応答', '損失', '平均', '最大'], 'existing tiles unchanged');
     expectEqual(await page.locator('.more-label').allTextContents(), ['最小', 'ジッター', 'p95'], 'further figures');
