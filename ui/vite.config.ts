@@ -14,6 +14,8 @@ export default defineConfig({
     assetsInlineLimit: 0,
     target: 'es2020',
   },
+  // The unit tests read tables shared with the native tests.
+  server: { fs: { allow: ['.', '../tests/fixtures'] } },
   test: {
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],

@@ -12,3 +12,6 @@ export PATH="$BUILD/bin/standins:$PATH"
 export KORRIN_STANDIN_SITE="$HERE/../standins/sites/office"
 KORRIN_CLI="$BUILD/bin/korrin-cli" node "$HERE/page.test.mjs"
 KORRIN_FAKE=sample KORRIN_SHOTS="$KORRIN_SHOTS/sample" node "$HERE/page.test.mjs"
+# The charts, with scripted answers and the page's clock stepped by the test;
+# run alone it refreshes the pictures in docs/screenshots.
+KORRIN_CHART_SHOTS="$KORRIN_SHOTS/charts" node "$HERE/charts.test.mjs"

@@ -45,6 +45,7 @@ export function CommandView() {
           averageMs={figures.averageMs}
           maxMs={figures.maxMs}
           samples={figures.shown}
+          held={state.pingSamples}
         />
       )}
     </section>

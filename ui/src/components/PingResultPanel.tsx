@@ -1,3 +1,4 @@
+import { PingPictures } from '../charts/PingChart';
 import type { PingSample } from '../types';
 
 export interface PingResultPanelProps {
@@ -10,6 +11,9 @@ export interface PingResultPanelProps {
   // Left out (undefined) hides the tile; null shows it as not measured.
   maxMs?: number | null;
   samples: PingSample[];
+  // The samples the chart and the further figures are drawn from, in `slots` places.
+  held?: PingSample[];
+  slots?: number;
 }
 
 const msText = (value: number | null) => (value === null ? '未取得' : `${value} ms`);
@@ -24,7 +28,7 @@ function Tile({ label, value }: { label: string; value: string }) {
 }
 
 export function PingResultPanel(props: PingResultPanelProps) {
-  const { title, target, sent, received, lossPercent, averageMs, maxMs, samples } = props;
+  const { title, target, sent, received, lossPercent, averageMs, maxMs, samples, held, slots } = props;
   return (
     <article class="stability-result" aria-label={title}>
       <h3 class="small-heading">{title}</h3>
@@ -43,6 +47,7 @@ export function PingResultPanel(props: PingResultPanelProps) {
           </div>
         ))}
       </dl>
+      {held && <PingPictures samples={held} slots={slots} />}
     </article>
   );
 }

@@ -33,6 +33,8 @@ export function RouterView() {
           lossPercent={result.lossPercent}
           averageMs={result.averageMs}
           samples={result.samples}
+          held={result.samples}
+          slots={result.samples.length}
         />
       )}
     </section>

@@ -1,3 +1,5 @@
+import { ChannelGraph } from '../charts/ChannelGraph';
+import { SignalChart } from '../charts/SignalChart';
 import { useApp } from '../store/context';
 import { itemsWithIds, WIFI_IDS } from '../store/state';
 import { EmptyState, SectionHeading } from './common';
@@ -60,6 +62,7 @@ export function WifiView() {
               </div>
             ))}
           </div>
+          <SignalChart history={history} />
         </article>
       )}
 
@@ -113,6 +116,7 @@ export function WifiView() {
           ) : (
             <EmptyState>周辺Wi-Fi情報は取得できませんでした。</EmptyState>
           )}
+          <ChannelGraph networks={scan.networks} monitoredBssid={monitor ? selectedBssid : ''} />
         </>
       ) : (
         <EmptyState>Wi-Fiビューを開くと自動更新を開始します。</EmptyState>

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { sample } from '../testUtils';
-import { pingFigures, roundHalfUp } from './pingFigures';
+import casesText from '../../../tests/fixtures/ping-figures/cases.json?raw';
+import { jitterMs, minMs, p95Ms, pingFigures, replyTimes, roundHalfUp } from './pingFigures';
 
 describe('pingFigures', () => {
   it('counts 10 ms, 11 ms and one failure as 2 of 3, loss 33, average 11 (10.5 up), max 11', () => {
@@ -40,5 +41,43 @@ describe('roundHalfUp', () => {
     [200, 3, 67],
   ])('%i / %i → %i', (n, d, r) => {
     expect(roundHalfUp(n, d)).toBe(r);
+  });
+});
+
+interface FigureCase {
+  name: string;
+  samples: (number | null)[];
+  minMs: number | null;
+  p95Ms: number | null;
+  jitterMs: number | null;
+}
+
+// The table the work report is tested against too.
+const shared: FigureCase[] = JSON.parse(casesText).cases;
+
+describe('minimum, p95 and jitter', () => {
+  it('reads the shared table', () => {
+    expect(shared.length).toBeGreaterThan(0);
+  });
+
+  it.each(shared.map((c) => [c.name, c]))('%s', (_, c) => {
+    const figures = { minMs: minMs(c.samples), p95Ms: p95Ms(c.samples), jitterMs: jitterMs(c.samples) };
+    expect(figures).toEqual({ minMs: c.minMs, p95Ms: c.p95Ms, jitterMs: c.jitterMs });
+  });
+
+  it.each([
+    // 20 replies: rank 19 of the sorted times, so the single spike is not p95.
+    ['20 replies', Array.from({ length: 20 }, (_, i) => (i === 19 ? 900 : i + 1)), 19],
+    ['21 replies', Array.from({ length: 21 }, (_, i) => i + 1), 20],
+    ['unsorted', [9, 1, 5, null, 3], 9],
+  ])('p95 rank of %s', (_, times, p95) => {
+    expect(p95Ms(times)).toBe(p95);
+  });
+
+  it('takes reply times from samples, a lost sample as none whatever its elapsed time', () => {
+    const times = replyTimes([sample(1, true, 12), sample(2, false, 1000), sample(3, true, 0)]);
+    expect(times).toEqual([12, null, 0]);
+    expect(minMs(times)).toBe(0);
+    expect(jitterMs(times)).toBe(12);
   });
 });

@@ -33,3 +33,33 @@ export function pingFigures(samples: readonly PingSample[]): PingFigures {
     shown: held.slice(-PING_SAMPLES_SHOWN),
   };
 }
+
+// Reply times in sample order, null for a lost sample: the input of the
+// figures below, which the work report computes by the same rules.
+export const replyTimes = (samples: readonly PingSample[]): (number | null)[] =>
+  samples.map((s) => (s.success ? s.elapsedMs : null));
+
+const replies = (times: readonly (number | null)[]) => times.filter((t): t is number => t !== null);
+
+export function minMs(times: readonly (number | null)[]): number | null {
+  const ok = replies(times);
+  return ok.length === 0 ? null : Math.min(...ok);
+}
+
+// Nearest rank: the value at rank ceil(0.95 n) of the sorted times.
+export function p95Ms(times: readonly (number | null)[]): number | null {
+  const ok = replies(times).sort((a, b) => a - b);
+  if (ok.length === 0) return null;
+  // Integer form of ceil(0.95 n), so 20 replies give rank 19, not 20 by a binary fraction.
+  const rank = Math.ceil((95 * ok.length) / 100);
+  return ok[Math.max(rank, 1) - 1];
+}
+
+// Mean absolute difference of consecutive replies, losses skipped.
+export function jitterMs(times: readonly (number | null)[]): number | null {
+  const ok = replies(times);
+  if (ok.length < 2) return null;
+  let total = 0;
+  for (let i = 1; i < ok.length; i++) total += Math.abs(ok[i] - ok[i - 1]);
+  return roundHalfUp(total, ok.length - 1);
+}

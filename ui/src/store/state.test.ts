@@ -96,14 +96,14 @@ describe('wi-fi', () => {
     expect(s.history).toEqual([]);
   });
 
-  it('keeps the newest 30 history entries', () => {
+  it('keeps the newest 60 history entries, what the signal chart draws', () => {
     let s: AppState = { ...initialState, selectedBssid: 'aa', monitor: true };
-    for (let i = 1; i <= 31; i++) {
+    for (let i = 1; i <= 61; i++) {
       s = reduce(s, { type: 'scanPolled', result: scan([network('aa', { signal: `${i}%` })]), time: `${i}` });
     }
-    expect(s.history).toHaveLength(30);
+    expect(s.history).toHaveLength(60);
     expect(s.history[0].signal).toBe('2%');
-    expect(s.history[29].signal).toBe('31%');
+    expect(s.history[59].signal).toBe('61%');
   });
 
   it('a failed poll turns auto-refresh and the monitor off and keeps the history', () => {

@@ -22,7 +22,7 @@ export const TABS: ReadonlyArray<{ key: ViewKey; label: string }> = [
   { key: 'report', label: 'レポート' },
 ];
 
-export const SIGNAL_HISTORY_HELD = 30;
+export const SIGNAL_HISTORY_HELD = 60;
 
 export interface SignalEntry {
   time: string;
