@@ -78,7 +78,7 @@ std::vector<RuntimeCandidate> registered_runtimes() {
     REGSAM view;
     const char* entry;
   };
-  static constexpr Place places[] = {
+  const Place places[] = {
       {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, "HKLM (32-bit view)"},
       {HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, "HKLM (64-bit view)"},
       {HKEY_CURRENT_USER, KEY_WOW64_32KEY, "HKCU"},
@@ -124,6 +124,10 @@ WebView2Route loader_route(HMODULE dll, std::string name) {
 }  // namespace
 
 WebView2Route find_webview2_route() {
+  // No DLL from the current directory, for these loads or what they load,
+  // so one planted in the working folder is never taken.
+  SetDllDirectoryW(L"");
+
   // 1. The documented route: the loader beside the exe (the USB stick).
   const std::wstring folder = exe_folder();
   if (!folder.empty()) {
@@ -160,9 +164,7 @@ WebView2Route find_webview2_route() {
     tried += "; built-in discovery: " + choice.reason;
   }
 
-  // 3. A loader elsewhere on the search path, without the current
-  // directory, so a DLL planted in the working folder is not taken.
-  SetDllDirectoryW(L"");
+  // 3. A loader elsewhere on the search path.
   if (HMODULE dll = LoadLibraryW(kLoaderDll)) return loader_route(dll, "WebView2Loader.dll on the DLL search path");
   tried += "; no WebView2Loader.dll on the DLL search path";
   throw ShellError("the WebView2 Runtime is not installed (" + tried + ")");
