@@ -129,13 +129,17 @@ WebView2Route find_webview2_route() {
   SetDllDirectoryW(L"");
 
   // 1. The documented route: the loader beside the exe (the USB stick).
+  std::string tried = "no WebView2Loader.dll beside korrin.exe";
   const std::wstring folder = exe_folder();
   if (!folder.empty()) {
-    if (HMODULE dll = LoadLibraryW((folder + L"\\" + kLoaderDll).c_str())) {
+    const std::wstring beside = folder + L"\\" + kLoaderDll;
+    if (HMODULE dll = LoadLibraryW(beside.c_str())) {
       return loader_route(dll, "WebView2Loader.dll beside korrin.exe");
     }
+    // A 32-bit or damaged copy: say so, and go on.
+    const std::string error = last_os_error_text();
+    if (is_file(beside)) tried = "WebView2Loader.dll beside korrin.exe could not be loaded: " + error;
   }
-  std::string tried = "no WebView2Loader.dll beside korrin.exe";
 
   // 2. The installed runtime's client DLL, found as the loader finds it.
   const std::vector<RuntimeCandidate> candidates = registered_runtimes();

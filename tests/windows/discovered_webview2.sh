@@ -7,7 +7,8 @@
 #     and the stand-in page makes its round trip through it;
 #   - a WebView2Loader.dll beside korrin.exe: it is used first;
 #   - only a registered version whose folder is missing: exit 101 naming
-#     that folder and the routes tried.
+#     that folder and the routes tried (also when the WebView2Loader.dll
+#     beside the exe cannot be loaded).
 # The start line on stderr names the route and the runtime version.
 # usage: discovered_webview2.sh RELEASE.zip FAKE_WebView2Loader.dll FAKE_EmbeddedBrowserWebView.dll WINE PREFIX
 set -eu
@@ -120,6 +121,16 @@ start
 lacks_match 'EnvironmentWithOptions'
 [ ! -s "$work/out" ] || fail "stdout is not empty"
 stderr_is "error while running the korrin application: the WebView2 Runtime is not installed (no WebView2Loader.dll beside korrin.exe; built-in discovery: the runtime 123.0.0.0 registered in HKCU lacks its files ($(winpath "$missing")\\EBWebView\\x64\\EmbeddedBrowserWebView.dll is missing); no WebView2Loader.dll on the DLL search path)"
+
+case="unloadable loader beside the exe"
+echo "not a DLL" > "$work/stick/WebView2Loader.dll"
+start
+[ "$status" -eq 101 ] || fail "exit status $status, not 101"
+[ "$(wc -l < "$work/err")" -eq 1 ] &&
+  grep -qF "the WebView2 Runtime is not installed (WebView2Loader.dll beside korrin.exe could not be loaded: " "$work/err" &&
+  grep -qF "; built-in discovery: the runtime 123.0.0.0 registered in HKCU lacks its files (" "$work/err" ||
+  fail "stderr does not name both routes tried"
+rm "$work/stick/WebView2Loader.dll"
 
 stop_wine
 unregister_all
