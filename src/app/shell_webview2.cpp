@@ -1,7 +1,7 @@
-// Windows shell: a Win32 window hosting WebView2. Needs WebView2Loader.dll
-// (beside korrin.exe, else on the DLL search path) and the installed WebView2
-// Runtime; without either, run() throws before any window exists and the
-// program exits 101.
+// Windows shell: a Win32 window hosting WebView2. Needs the installed
+// WebView2 Runtime, reached through WebView2Loader.dll beside korrin.exe or
+// found in the registry (runtime_discovery_webview2); without it, run()
+// throws before any window exists and the program exits 101.
 //
 // Transport: a script added on document creation installs
 // window.__korrin_invoke; it posts {document, id, command, args} as a web
@@ -25,6 +25,7 @@
 
 #include "app/navigation.hpp"
 #include "app/page_message.hpp"
+#include "app/runtime_discovery_webview2.hpp"
 #include "app/shell.hpp"
 #include "app/webview2_com.hpp"
 #include "system/os_error.hpp"
@@ -156,57 +157,6 @@ std::string take_text(LPWSTR text) {
   return out;
 }
 
-std::string hresult_text(HRESULT hr) {
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(hr));
-  return os_error_message(static_cast<int>(hr)) + " (HRESULT " + code + ")";
-}
-
-std::wstring exe_folder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return {};
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  const auto slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
-struct Loader {
-  CreateCoreWebView2EnvironmentWithOptionsFn create_environment = nullptr;
-  GetAvailableCoreWebView2BrowserVersionStringFn browser_version = nullptr;
-};
-
-Loader load_loader() {
-  // Beside the exe first (the USB stick), then the search path without the
-  // current directory, so a planted DLL in the working folder is not taken.
-  HMODULE dll = nullptr;
-  const std::wstring folder = exe_folder();
-  if (!folder.empty()) dll = LoadLibraryW((folder + L"\\WebView2Loader.dll").c_str());
-  if (dll == nullptr) {
-    SetDllDirectoryW(L"");
-    dll = LoadLibraryW(L"WebView2Loader.dll");
-  }
-  if (dll == nullptr) {
-    throw ShellError("WebView2Loader.dll was found neither beside korrin.exe nor on the DLL search path: " +
-                     last_os_error_text());
-  }
-  Loader loader;
-  loader.create_environment = reinterpret_cast<CreateCoreWebView2EnvironmentWithOptionsFn>(
-      reinterpret_cast<void*>(GetProcAddress(dll, "CreateCoreWebView2EnvironmentWithOptions")));
-  loader.browser_version = reinterpret_cast<GetAvailableCoreWebView2BrowserVersionStringFn>(
-      reinterpret_cast<void*>(GetProcAddress(dll, "GetAvailableCoreWebView2BrowserVersionString")));
-  if (loader.create_environment == nullptr || loader.browser_version == nullptr) {
-    throw ShellError("WebView2Loader.dll lacks the environment entry points");
-  }
-  return loader;
-}
-
 // The runtime keeps its profile here, not beside the exe: a USB stick may
 // be read-only.
 std::wstring user_data_folder() {
@@ -237,7 +187,7 @@ class WebView2Shell final : public Shell {
   static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT on_message(UINT message, WPARAM wparam, LPARAM lparam);
 
-  void create_environment(const Loader& loader);
+  void create_environment(const WebView2Route& route);
   void create_window();
   void create_view();
   void attach(ICoreWebView2Controller* controller);
@@ -268,14 +218,7 @@ class WebView2Shell final : public Shell {
 
 void WebView2Shell::run(const AppContext& context) {
   context_ = &context;
-  const Loader loader = load_loader();
-  LPWSTR version = nullptr;
-  const HRESULT found = loader.browser_version(nullptr, &version);
-  if (FAILED(found) || version == nullptr) {
-    throw ShellError("the WebView2 Runtime is not installed" +
-                     (FAILED(found) ? ": " + hresult_text(found) : std::string()));
-  }
-  CoTaskMemFree(version);
+  const WebView2Route route = find_webview2_route();
 
   // The runtime's objects live on this thread and call back on it.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
@@ -285,7 +228,7 @@ void WebView2Shell::run(const AppContext& context) {
   } com_scope;
 
   try {
-    create_environment(loader);
+    create_environment(route);
     create_window();
     create_view();
     MSG msg;
@@ -301,7 +244,7 @@ void WebView2Shell::run(const AppContext& context) {
   if (!failure_.empty()) throw ShellError(failure_);
 }
 
-void WebView2Shell::create_environment(const Loader& loader) {
+void WebView2Shell::create_environment(const WebView2Route& route) {
   struct Outcome {
     bool done = false;
     HRESULT hr = E_FAIL;
@@ -315,8 +258,11 @@ void WebView2Shell::create_environment(const Loader& loader) {
         return S_OK;
       });
   const std::wstring data = user_data_folder();
-  const HRESULT started = loader.create_environment(nullptr, data.c_str(), nullptr, handler.get());
-  if (FAILED(started)) throw ShellError("the WebView2 environment could not be created: " + hresult_text(started));
+  const HRESULT started = route.create_environment(data.c_str(), handler.get());
+  if (FAILED(started)) {
+    throw ShellError("the WebView2 environment could not be created: " + hresult_text(started) +
+                     " (route: " + route.name + ")");
+  }
   // No window yet: the completion arrives through this thread's messages.
   MSG msg;
   while (!outcome->done && GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -324,8 +270,14 @@ void WebView2Shell::create_environment(const Loader& loader) {
     DispatchMessageW(&msg);
   }
   if (!outcome->done || FAILED(outcome->hr)) {
-    throw ShellError("the WebView2 environment could not be created: " + hresult_text(outcome->hr));
+    throw ShellError("the WebView2 environment could not be created: " + hresult_text(outcome->hr) +
+                     " (route: " + route.name + ")");
   }
+  // The one start line: which runtime this run uses, for whoever reads a
+  // redirected stderr on a PC where the window misbehaves.
+  std::fprintf(stderr, "%s %s: WebView2 Runtime %s through %s\n", std::string(context_->app.product_name).c_str(),
+               std::string(context_->app.version).c_str(), route.version.c_str(), route.name.c_str());
+  std::fflush(stderr);
 }
 
 void WebView2Shell::create_window() {

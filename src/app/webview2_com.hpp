@@ -4,7 +4,8 @@
 // IID and its methods in vtable slot order (IUnknown's three are slots 0-2).
 // Skipped slots are placeholders named in a comment so the order can be read
 // against the reference; slots after the last one we call are not declared.
-// The loader's two entry points are looked up at run time.
+// The loader's two entry points, and the installed runtime's own
+// environment entry, are looked up at run time.
 #include <windows.h>
 #include <objidl.h>
 
@@ -257,5 +258,14 @@ using CreateCoreWebView2EnvironmentWithOptionsFn = HRESULT(STDAPICALLTYPE*)(
 // when no runtime is installed.
 using GetAvailableCoreWebView2BrowserVersionStringFn = HRESULT(STDAPICALLTYPE*)(PCWSTR browserExecutableFolder,
                                                                                LPWSTR* versionInfo);
+
+// ---- the installed runtime's client DLL (EmbeddedBrowserWebView.dll) -------
+
+// Not a documented API: the entry the loader calls once it has found the
+// runtime. checkRunningInstance true and runtimeType 0 (the installed
+// runtime), as the loader passes them; environmentOptions null: defaults.
+using CreateWebViewEnvironmentWithOptionsInternalFn = HRESULT(STDMETHODCALLTYPE*)(
+    bool checkRunningInstance, int runtimeType, PCWSTR userDataFolder, IUnknown* environmentOptions,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* environmentCreatedHandler);
 
 }  // namespace korrin::wv2

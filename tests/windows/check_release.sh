@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks what ships, from the release zip: it holds korrin.exe and
 # README-ja.txt; the exe is an x86-64 GUI-subsystem program that imports
-# only system DLLs (no MinGW runtime, no zlib1.dll) and carries the version
+# only system DLLs (no MinGW runtime, no zlib1.dll, no WebView2 DLL: those
+# are found at run time) and carries the version
 # block, an icon group of 16, 32, 128 and 256 px 32-bit images and the
 # manifest (common controls 6, per-monitor DPI awareness).
 # usage: check_release.sh RELEASE.zip OBJDUMP
@@ -38,13 +39,14 @@ grep -Eq '^Subsystem[[:space:]]+00000002[[:space:]]+\(Windows GUI\)' "$work/head
 grep -Eq '^Magic[[:space:]]+020b[[:space:]]+\(PE32\+\)' "$work/headers" || fail "not PE32+"
 grep -q 'architecture: i386:x86-64' "$work/file" || fail "machine is not x86-64"
 
-# Imports: system DLLs only, so the exe runs with nothing but
-# WebView2Loader.dll beside it.
+# Imports: system DLLs only, so the exe runs alone on a PC with the WebView2
+# Runtime.
 sed -n 's/^[[:space:]]*DLL Name: //p' "$work/headers" | tr 'A-Z' 'a-z' > "$work/imports"
 echo "imports: $(tr '\n' ' ' < "$work/imports")"
 [ -s "$work/imports" ] || fail "no imports found"
 while read -r dll; do
   case "$dll" in
+    *webview*) fail "imports a WebView2 DLL statically: $dll" ;;
     kernel32.dll | user32.dll | gdi32.dll | ole32.dll | oleaut32.dll | shell32.dll | shlwapi.dll | \
       advapi32.dll | msvcrt.dll | ws2_32.dll | comctl32.dll | api-ms-win-*) ;;
     *) fail "imports a DLL that does not come with Windows: $dll" ;;
@@ -79,12 +81,12 @@ grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' "$work/mani
   fail "manifest lacks the common controls 6.0.0.0 dependency"
 grep -q '<dpiAwareness[^>]*>PerMonitorV2' "$work/manifest.xml" || fail "manifest lacks per-monitor-v2 DPI awareness"
 
-# The worker's README: UTF-8 with a byte-order mark, CRLF, and it names
-# what must be beside the exe and the runtime.
+# The worker's README: UTF-8 with a byte-order mark, CRLF, and it says that
+# the exe alone runs where the runtime is installed.
 readme=$work/README-ja.txt
 [ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = "efbbbf" ] || fail "README-ja.txt has no UTF-8 byte-order mark"
 grep -q "$(printf '\r')\$" "$readme" || fail "README-ja.txt lines do not end in CRLF"
-grep -q 'WebView2Loader.dll' "$readme" || fail "README-ja.txt does not name WebView2Loader.dll"
+grep -q 'korrin.exe だけで動きます' "$readme" || fail "README-ja.txt does not say that korrin.exe runs alone"
 grep -q 'WebView2 ランタイム' "$readme" || fail "README-ja.txt does not name the WebView2 runtime"
 
 [ "$failures" -eq 0 ] || exit 1

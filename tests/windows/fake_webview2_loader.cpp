@@ -1,4 +1,6 @@
-// A stand-in WebView2Loader.dll for tests under wine, which has no WebView2.
+// A stand-in WebView2Loader.dll for tests under wine, which has no WebView2;
+// built a second time as the installed runtime's client DLL
+// (EmbeddedBrowserWebView.dll), whose environment entry plays the same.
 // KORRIN_FAKE_WEBVIEW2 picks what it plays:
 //   (unset)         no runtime is installed;
 //   runtime-broken  a runtime whose environment fails to start;
@@ -417,6 +419,18 @@ HRESULT STDMETHODCALLTYPE WebView::Navigate(LPCWSTR uri) {
   return S_OK;
 }
 
+HRESULT start_environment(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+  if (mode() != "scripted") return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  handler->AddRef();
+  later([handler] {
+    auto* environment = new Environment;
+    handler->Invoke(S_OK, environment);
+    environment->Release();
+    handler->Release();
+  });
+  return S_OK;
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE GetAvailableCoreWebView2BrowserVersionString(
@@ -432,13 +446,22 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Enviro
     PCWSTR, PCWSTR user_data, ICoreWebView2EnvironmentOptions*,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
   log_line("CreateCoreWebView2EnvironmentWithOptions user-data=" + korrin::narrow(user_data != nullptr ? user_data : L""));
-  if (mode() != "scripted") return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-  handler->AddRef();
-  later([handler] {
-    auto* environment = new Environment;
-    handler->Invoke(S_OK, environment);
-    environment->Release();
-    handler->Release();
-  });
-  return S_OK;
+  return start_environment(handler);
+}
+
+// The client DLL's entry; it logs its own path so a test sees which
+// installed version was taken.
+extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironmentWithOptionsInternal(
+    bool check_running_instance, int runtime_type, PCWSTR user_data, IUnknown* options,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+  HMODULE self = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&start_environment), &self);
+  wchar_t path[MAX_PATH] = L"";
+  GetModuleFileNameW(self, path, MAX_PATH);
+  log_line("CreateWebViewEnvironmentWithOptionsInternal dll=" + korrin::narrow(path) +
+           " check=" + std::to_string(check_running_instance) + " type=" + std::to_string(runtime_type) +
+           " options=" + (options != nullptr ? "set" : "null") +
+           " user-data=" + korrin::narrow(user_data != nullptr ? user_data : L""));
+  return start_environment(handler);
 }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # korrin.exe from the release zip under wine, which has no WebView2: with no
-# loader, with a stand-in loader that finds no runtime, and with one whose
-# runtime will not start, the program exits 101 before any window exists and
+# loader and no registered runtime, with a stand-in loader that finds no
+# runtime, and with one whose runtime will not start, the program exits 101
+# before any window exists, names the routes it tried and
 # prints its one English line on stderr (a GUI program's stderr still reaches
 # a redirected pipe).
 # usage: no_webview2.sh RELEASE.zip FAKE_WebView2Loader.dll WINE
@@ -34,8 +35,8 @@ run_case() {  # name, expected stderr line
 }
 
 prefix="error while running the korrin application: "
-run_case "no loader" \
-  "${prefix}WebView2Loader.dll was found neither beside korrin.exe nor on the DLL search path: "
+run_case "no loader, no runtime registered" \
+  "${prefix}the WebView2 Runtime is not installed (no WebView2Loader.dll beside korrin.exe; built-in discovery: no runtime is registered for this machine or this user; no WebView2Loader.dll on the DLL search path)"
 
 cp "$fake_loader" "$work/stick/WebView2Loader.dll"
 run_case "no runtime" "${prefix}the WebView2 Runtime is not installed: "
@@ -51,5 +52,9 @@ fi
 KORRIN_FAKE_WEBVIEW2=runtime-broken
 export KORRIN_FAKE_WEBVIEW2
 run_case "broken runtime" "${prefix}the WebView2 environment could not be created: "
+grep -qF "(route: WebView2Loader.dll beside korrin.exe)" "$work/err.txt" || {
+  echo "FAIL (broken runtime): the route is not named" >&2
+  failures=$((failures + 1))
+}
 
 [ "$failures" -eq 0 ]

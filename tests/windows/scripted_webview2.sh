@@ -4,7 +4,8 @@
 # assets come from the embedded table with the Content-Security-Policy,
 # navigations off the app are refused, only the app's own page reaches the
 # command queue and its answers come back as web messages; closing the
-# window ends the program with status 0.
+# window ends the program with status 0, and stderr holds only the start
+# line naming the route and the runtime's version.
 #
 # It runs in a wine prefix of its own: a wine session started earlier without
 # a display (the other tests) cannot make windows, and this one's display
@@ -49,8 +50,9 @@ lacks_match() { ! grep -Eq -- "$1" "$work/log.txt" || fail "log has a line match
 
 [ "$status" -eq 0 ] || fail "exit status $status, not 0"
 # Wine's own desktop process reports the display going away at the end.
-grep -v '^X connection to .* broken' "$work/err" > "$work/err.korrin" || true
-[ ! -s "$work/err.korrin" ] || { fail "stderr is not empty:"; cat "$work/err.korrin" >&2; }
+tr -d '\r' < "$work/err" | grep -v '^X connection to .* broken' > "$work/err.korrin" || true
+[ "$(cat "$work/err.korrin")" = "korrin 0.1.0: WebView2 Runtime 0.0.0.0 through WebView2Loader.dll beside korrin.exe" ] ||
+  { fail "stderr is not the start line:"; cat "$work/err.korrin" >&2; }
 
 has_match '^CreateCoreWebView2EnvironmentWithOptions user-data=.*AppData.*\\korrin\\WebView2$'
 has "window class=korrin title=korrin client=800x600 visible=1"
