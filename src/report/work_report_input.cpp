@@ -60,7 +60,11 @@ class Fields {
   }
 
   static std::uint64_t unsigned_value(const json& v, std::uint64_t max, std::string_view kind) {
-    if (v.is_number_unsigned() && v.get<std::uint64_t>() <= max) return v.get<std::uint64_t>();
+    // Non-negative integers may be held signed or unsigned by the reader.
+    if (v.is_number_integer() && (v.is_number_unsigned() || v.get<std::int64_t>() >= 0) &&
+        v.get<std::uint64_t>() <= max) {
+      return v.get<std::uint64_t>();
+    }
     if (v.is_number_integer()) {
       throw DecodeError{"invalid value: integer `" + v.dump() + "`, expected " + std::string(kind)};
     }

@@ -128,9 +128,20 @@ for item in answers["diagnosis"]:
             values.add(e["value"])
 values.add(os.uname().nodename)
 values.discard("不明")
+# Texts printed unmasked by design (headings, the items' titles and findings,
+# the tools' messages): a value that is also one of their words, such as the
+# adapter name "Wi-Fi", is checked by its own line instead.
+fixed = "周辺 Wi-Fi 継続 ping " + " ".join(
+    [i[k] for i in answers["diagnosis"] for k in ("title", "summary", "details", "suggestion")] +
+    [answers[k]["message"] for k in ("wifi", "lan", "ports")])
 for v in values:
     assert v in plain, v
+    if v in fixed:
+        continue
     assert v not in masked_text, v
+for e in (e for i in answers["diagnosis"] for e in i["evidence"]):
+    if e["label"] == "アダプター" and e["value"] not in ("", "未取得"):
+        assert "- アダプター: [マスク済み]\r\n" in masked_text
 assert "PC 名: [マスク済み]\r\n" in masked_text
 print("e2e work report: ok,", len(values), "values masked")
 PY

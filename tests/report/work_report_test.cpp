@@ -96,16 +96,22 @@ json all_sections(bool masked) {
           {"wifi", wifi_json()}, {"lan", lan_json()},               {"ports", ports_json()}};
 }
 
+template <class T>
+T must(Expected<T> decoded) {
+  if (!decoded) throw std::runtime_error(decoded.error());
+  return std::move(decoded).value();
+}
+
 // The input as the command decodes it.
 WorkReportInput decoded(const json& args) {
   WorkReportInput in;
   in.masked = args.at("masked").get<bool>();
-  if (args.contains("diagnosis")) in.diagnosis = decode_results(args["diagnosis"]).value();
-  if (args.contains("stability")) in.stability = decode_stability_result(args["stability"]).value();
-  if (args.contains("ping")) in.ping = decode_continuous_ping(args["ping"]).value();
-  if (args.contains("wifi")) in.wifi = decode_wifi_scan_result(args["wifi"]).value();
-  if (args.contains("lan")) in.lan = decode_lan_neighbors_result(args["lan"]).value();
-  if (args.contains("ports")) in.ports = decode_port_check_result(args["ports"]).value();
+  if (args.contains("diagnosis")) in.diagnosis = must(decode_results(args["diagnosis"]));
+  if (args.contains("stability")) in.stability = must(decode_stability_result(args["stability"]));
+  if (args.contains("ping")) in.ping = must(decode_continuous_ping(args["ping"]));
+  if (args.contains("wifi")) in.wifi = must(decode_wifi_scan_result(args["wifi"]));
+  if (args.contains("lan")) in.lan = must(decode_lan_neighbors_result(args["lan"]));
+  if (args.contains("ports")) in.ports = must(decode_port_check_result(args["ports"]));
   return in;
 }
 
