@@ -55,14 +55,6 @@ const std::vector<Command>& command_table() {
          if (!saved) return failure(saved.error());
          return to_json(saved.value());
        }},
-      {"build_work_report",
-       [](const Args& args) -> Answer { return json(build_work_report(work_report_input(args))); }},
-      {"save_work_report",
-       [](const Args& args) -> Answer {
-         auto saved = save_work_report(work_report_input(args));
-         if (!saved) return failure(saved.error());
-         return to_json(saved.value());
-       }},
       {"run_gateway_stability_check",
        [](const Args&) -> Answer {
          SystemRunner runner;
@@ -100,6 +92,14 @@ const std::vector<Command>& command_table() {
          const auto result = check_common_ports(connector, target, confirmed);
          if (!result) return failure(result.error());
          return to_json(*result);
+       }},
+      {"build_work_report",
+       [](const Args& args) -> Answer { return json(build_work_report(work_report_input(args))); }},
+      {"save_work_report",
+       [](const Args& args) -> Answer {
+         auto saved = save_work_report(work_report_input(args));
+         if (!saved) return failure(saved.error());
+         return to_json(saved.value());
        }},
   };
   return table;
