@@ -31,6 +31,16 @@ class Args {
   std::uint64_t unsigned_integer(std::string_view key) const;
   // A result list by the record decoding rules.
   std::vector<DiagnosticResult> results(std::string_view key) const;
+  // Absent or null: nothing; else the value through `decode`, whose failure
+  // text becomes the reason.
+  template <class T>
+  std::optional<T> optional_record(std::string_view key, Expected<T> (*decode)(const json&)) const {
+    const auto it = object_.find(key);
+    if (it == object_.end() || it->is_null()) return std::nullopt;
+    auto decoded = decode(*it);
+    if (!decoded) invalid(key, decoded.error());
+    return std::move(decoded).value();
+  }
 
  private:
   const json& require(std::string_view key) const;

@@ -1,10 +1,11 @@
-// The ten commands of the page, each decoding its arguments in table order and
+// The commands of the page, each decoding its arguments in table order and
 // calling its module. Handlers use the real runner and connector.
 #include "app/dispatcher.hpp"
 #include "app/health_check.hpp"
 #include "diagnosis/basic_diagnosis.hpp"
 #include "report/report_text.hpp"
 #include "report/saved_report.hpp"
+#include "report/work_report.hpp"
 #include "system/process.hpp"
 #include "system/tcp_connect.hpp"
 #include "tools/lan_neighbors.hpp"
@@ -13,6 +14,23 @@
 #include "tools/wifi_scan.hpp"
 
 namespace korrin {
+namespace {
+
+// The work report's arguments, in their listed order; every section may be
+// absent or null.
+WorkReportInput work_report_input(const Args& args) {
+  WorkReportInput input;
+  input.masked = args.boolean("masked");
+  input.diagnosis = args.optional_record("diagnosis", decode_results);
+  input.stability = args.optional_record("stability", decode_stability_result);
+  input.ping = args.optional_record("ping", decode_continuous_ping);
+  input.wifi = args.optional_record("wifi", decode_wifi_scan_result);
+  input.lan = args.optional_record("lan", decode_lan_neighbors_result);
+  input.ports = args.optional_record("ports", decode_port_check_result);
+  return input;
+}
+
+}  // namespace
 
 const std::vector<Command>& command_table() {
   static const std::vector<Command> table = {
@@ -74,6 +92,14 @@ const std::vector<Command>& command_table() {
          const auto result = check_common_ports(connector, target, confirmed);
          if (!result) return failure(result.error());
          return to_json(*result);
+       }},
+      {"build_work_report",
+       [](const Args& args) -> Answer { return json(build_work_report(work_report_input(args))); }},
+      {"save_work_report",
+       [](const Args& args) -> Answer {
+         auto saved = save_work_report(work_report_input(args));
+         if (!saved) return failure(saved.error());
+         return to_json(saved.value());
        }},
   };
   return table;

@@ -85,10 +85,14 @@ bool holds_mac_address(std::string_view value) {
   return false;
 }
 
-std::string mask_evidence_value(std::string_view label, std::string_view value) {
-  const bool sensitive = is_masked_label(label) || holds_ipv4_address(value) || holds_mac_address(value);
+std::string mask_value(std::string_view value, bool always_sensitive) {
+  const bool sensitive = always_sensitive || holds_ipv4_address(value) || holds_mac_address(value);
   if (!sensitive || trim(value).empty() || value == kNotObtained) return std::string(value);
   return std::string(kMaskText);
+}
+
+std::string mask_evidence_value(std::string_view label, std::string_view value) {
+  return mask_value(value, is_masked_label(label));
 }
 
 }  // namespace korrin

@@ -17,6 +17,11 @@ bool holds_ipv4_address(std::string_view value);
 // True when some white-space separated word is six two-digit hex parts joined by ":" or "-".
 bool holds_mac_address(std::string_view value);
 
+// The one masking rule of every report: a value that is `always_sensitive`
+// (an identifying field) or holds an IPv4 or MAC address becomes kMaskText
+// whole, except blank ones and exactly "未取得"; everything else stays.
+std::string mask_value(std::string_view value, bool always_sensitive);
+
 // The value a masked report prints: sensitive values become kMaskText whole,
 // except blank ones and exactly "未取得"; everything else stays unchanged.
 std::string mask_evidence_value(std::string_view label, std::string_view value);

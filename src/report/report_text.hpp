@@ -16,4 +16,10 @@ std::string_view report_status_word(DiagnosticStatus status);
 // values go through mask_evidence_value; nothing else is masked.
 std::string build_report_text(const std::vector<DiagnosticResult>& results, bool masked);
 
+// The lines of one item in the report's layout, its closing empty line included.
+void append_result_lines(std::vector<std::string>& lines, const DiagnosticResult& result, bool masked);
+
+// The lines joined with CR LF: none before the first, none after the last.
+std::string join_report_lines(const std::vector<std::string>& lines);
+
 }  // namespace korrin

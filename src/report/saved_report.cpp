@@ -19,14 +19,21 @@ std::string report_file_name(std::string_view seconds, bool masked) {
   return "korrin-report-" + std::string(seconds) + (masked ? "-masked" : "") + ".txt";
 }
 
-Expected<SavedReport> save_report_text(std::string_view base, std::string_view text, bool masked,
-                                       const SystemClockNow& now) {
+Expected<SavedReport> save_report_file(std::string_view base, std::string_view text, const SystemClockNow& now,
+                                       const ReportFileNamer& name_at) {
   const std::string folder = report_folder(base);
   if (auto error = create_folder_tree(folder)) return failure(*error);
-  // Named by the moment of writing, not by the diagnosis time in the text.
-  const std::string path = join_path(folder, report_file_name(unix_seconds_text(now()), masked));
+  // Named by the moment of writing, not by the time in the text.
+  const std::string path = join_path(folder, name_at(now()));
   if (auto error = replace_file(path, text)) return failure(*error);
   return SavedReport{path};
+}
+
+Expected<SavedReport> save_report_text(std::string_view base, std::string_view text, bool masked,
+                                       const SystemClockNow& now) {
+  return save_report_file(base, text, now, [masked](std::chrono::system_clock::time_point at) {
+    return report_file_name(unix_seconds_text(at), masked);
+  });
 }
 
 Expected<SavedReport> save_report(const std::vector<DiagnosticResult>& results, bool masked) {

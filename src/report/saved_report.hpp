@@ -26,9 +26,15 @@ std::string report_file_name(std::string_view seconds, bool masked);
 
 using SystemClockNow = std::function<std::chrono::system_clock::time_point()>;
 
+using ReportFileNamer = std::function<std::string(std::chrono::system_clock::time_point)>;
+
 // Writes `text` into report_folder(base), creating the folders first; the
-// clock is read once the folder exists, for the file name. Fails with the os
-// error text of the failing call.
+// clock is read once the folder exists and `name_at` names the file by that
+// moment. Fails with the os error text of the failing call.
+Expected<SavedReport> save_report_file(std::string_view base, std::string_view text, const SystemClockNow& now,
+                                       const ReportFileNamer& name_at);
+
+// save_report_file, named by report_file_name.
 Expected<SavedReport> save_report_text(std::string_view base, std::string_view text, bool masked,
                                        const SystemClockNow& now);
 

@@ -306,6 +306,26 @@ try {
   });
   await shot('report');
 
+  await check('work report view', async () => {
+    await page.getByLabel('作業レポート').check();
+    const sections = await page.getByRole('list', { name: '含まれる項目' }).locator('li').allTextContents();
+    expectEqual(sections.map((t) => t.split(': ')[0]), ['基本診断', 'ルーター安定性', '継続 ping', '周辺 Wi-Fi', 'LAN 機器', 'ポート確認'], 'sections');
+    await shot('work-report');
+    if (lacks('run_basic_diagnosis') || missing.has('build_report')) return;
+    expectEqual(sections[0], '基本診断: 含める', 'diagnosis included');
+    await button('コピー').click();
+    await messageLine.getByText('レポートをクリップボードにコピーしました。').waitFor({ timeout: 30_000 });
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    expectTrue(copied.startsWith('現場作業レポート'), `clipboard holds the work report (${copied.slice(0, 40)})`);
+    // A double click saves once.
+    const before = calls.filter((c) => c === 'save_work_report').length;
+    await button('保存').dblclick();
+    await messageLine.getByText(/^レポートを保存しました: .*korrin-work-report-\d{8}-\d{6}-masked\.txt$/).waitFor({ timeout: 30_000 });
+    await page.waitForTimeout(300);
+    expectEqual(calls.filter((c) => c === 'save_work_report').length - before, 1, 'saves per double click');
+    await page.getByLabel('診断レポート').check();
+  });
+
   await check('no script errors, policy violations, dialogs or host faults', async () => {
     const violations = await page.evaluate(() => window.__csp_violations);
     const all = [...problems, ...violations.map((v) => `policy violation: ${v}`), ...hostFaults];

@@ -106,6 +106,10 @@ export function sampleAnswer(command, args) {
       return { ok: true, value: `ネットワーク診断レポート\r\nmasked: ${args?.masked}\r\n` };
     case 'save_report':
       return { ok: true, value: { path: `/tmp/korrin-reports/korrin-report-1700000000${args?.masked ? '-masked' : ''}.txt` } };
+    case 'build_work_report':
+      return { ok: true, value: `現場作業レポート\r\nmasked: ${args?.masked}\r\n` };
+    case 'save_work_report':
+      return { ok: true, value: { path: `/tmp/korrin-reports/korrin-work-report-20261216-215738${args?.masked ? '-masked' : ''}.txt` } };
     default:
       return { ok: false, error: `Command ${command} not found` };
   }

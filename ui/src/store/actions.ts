@@ -8,7 +8,7 @@ import type {
   StabilityCheckResult,
   WifiScanResult,
 } from '../types';
-import type { Action, BusyKey, Store } from './state';
+import { reportReady, workReportArgs, type Action, type BusyKey, type Store } from './state';
 
 export type WriteClipboard = (text: string) => Promise<void>;
 
@@ -102,23 +102,26 @@ export function createActions(store: Store, invoke: Invoke, writeClipboard: Writ
       );
     },
 
+    // One call at a time per button, so a double click copies or saves once.
     async copyReport() {
       const s = getState();
-      if (s.results.length === 0) return;
-      const args = { results: s.results, masked: s.maskReport };
+      if (s.busy.copy || !reportReady(s)) return;
+      const [command, args]: [string, Record<string, unknown>] =
+        s.reportKind === 'work' ? ['build_work_report', { ...workReportArgs(s) }] : ['build_report', { results: s.results, masked: s.maskReport }];
       await run(
-        undefined,
-        async () => writeClipboard(await invoke<string>('build_report', args)),
-        () => dispatch({ type: 'setMessage', text: 'レポートをクリップボードにコピーしました。' }),
+        'copy',
+        async () => writeClipboard(await invoke<string>(command, args)),
+        () => dispatch({ type: 'reportDone', text: 'レポートをクリップボードにコピーしました。', busy: 'copy' }),
       );
     },
 
     async saveReport() {
       const s = getState();
-      if (s.results.length === 0) return;
-      const args = { results: s.results, masked: s.maskReport };
-      await run(undefined, () => invoke<SavedReport>('save_report', args), (saved) =>
-        dispatch({ type: 'setMessage', text: 'レポートを保存しました: ' + saved.path }),
+      if (s.busy.save || !reportReady(s)) return;
+      const [command, args]: [string, Record<string, unknown>] =
+        s.reportKind === 'work' ? ['save_work_report', { ...workReportArgs(s) }] : ['save_report', { results: s.results, masked: s.maskReport }];
+      await run('save', () => invoke<SavedReport>(command, args), (saved) =>
+        dispatch({ type: 'reportDone', text: 'レポートを保存しました: ' + saved.path, busy: 'save' }),
       );
     },
   };

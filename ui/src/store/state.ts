@@ -31,7 +31,10 @@ export interface SignalEntry {
   radioType: string;
 }
 
-export type BusyKey = 'diagnosis' | 'refresh' | 'stability' | 'lan' | 'port';
+export type BusyKey = 'diagnosis' | 'refresh' | 'stability' | 'lan' | 'port' | 'copy' | 'save';
+
+// 診断レポート (the diagnosis items) or 作業レポート (everything measured).
+export type ReportKind = 'diagnosis' | 'work';
 
 export interface AppState {
   view: ViewKey;
@@ -63,6 +66,7 @@ export interface AppState {
   portConfirmed: boolean;
   port: PortCheckResult | null;
   maskReport: boolean;
+  reportKind: ReportKind;
 }
 
 export const initialState: AppState = {
@@ -72,7 +76,7 @@ export const initialState: AppState = {
   selectedId: '',
   message: '',
   error: '',
-  busy: { diagnosis: false, refresh: false, stability: false, lan: false, port: false },
+  busy: { diagnosis: false, refresh: false, stability: false, lan: false, port: false, copy: false, save: false },
 
   scan: null,
   selectedBssid: '',
@@ -93,6 +97,7 @@ export const initialState: AppState = {
   portConfirmed: false,
   port: null,
   maskReport: true,
+  reportKind: 'diagnosis',
 };
 
 export type Action =
@@ -119,7 +124,9 @@ export type Action =
   | { type: 'setPortConfirmed'; confirmed: boolean }
   | { type: 'usePortTarget'; ipAddress: string }
   | { type: 'portDone'; result: PortCheckResult }
-  | { type: 'setMaskReport'; masked: boolean };
+  | { type: 'setMaskReport'; masked: boolean }
+  | { type: 'setReportKind'; kind: ReportKind }
+  | { type: 'reportDone'; text: string; busy: BusyKey };
 
 const withBusy = (s: AppState, key: BusyKey | undefined, on: boolean) =>
   key === undefined ? s.busy : { ...s.busy, [key]: on };
@@ -230,6 +237,10 @@ function step(s: AppState, a: Action): AppState {
       return { ...s, port: a.result, busy: withBusy(s, 'port', false) };
     case 'setMaskReport':
       return { ...s, maskReport: a.masked };
+    case 'setReportKind':
+      return { ...s, reportKind: a.kind };
+    case 'reportDone':
+      return { ...s, message: a.text, busy: withBusy(s, a.busy, false) };
   }
 }
 
@@ -251,6 +262,46 @@ export function selectedItem(s: AppState): DiagnosticResult | null {
 
 export function itemsWithIds(s: AppState, ids: readonly string[]): DiagnosticResult[] {
   return s.results.filter((r) => ids.includes(r.id));
+}
+
+// The work report's sections with what the store holds for each: the latest
+// answers, and the continuous ping's samples of its latest run.
+export interface WorkReportArgs {
+  masked: boolean;
+  diagnosis: DiagnosticResult[] | null;
+  stability: StabilityCheckResult | null;
+  ping: { target: string; samples: PingSample[] } | null;
+  wifi: WifiScanResult | null;
+  lan: LanNeighborsResult | null;
+  ports: PortCheckResult | null;
+}
+
+export function workReportArgs(s: AppState): WorkReportArgs {
+  return {
+    masked: s.maskReport,
+    diagnosis: s.results.length > 0 ? s.results : null,
+    stability: s.stability,
+    ping: s.pingSamples.length > 0 ? { target: s.pingTarget, samples: s.pingSamples } : null,
+    wifi: s.scan,
+    lan: s.lan,
+    ports: s.port,
+  };
+}
+
+export const WORK_REPORT_SECTIONS: ReadonlyArray<{ key: Exclude<keyof WorkReportArgs, 'masked'>; label: string }> = [
+  { key: 'diagnosis', label: '基本診断' },
+  { key: 'stability', label: 'ルーター安定性' },
+  { key: 'ping', label: '継続 ping' },
+  { key: 'wifi', label: '周辺 Wi-Fi' },
+  { key: 'lan', label: 'LAN 機器' },
+  { key: 'ports', label: 'ポート確認' },
+];
+
+// Whether the chosen report has anything to show.
+export function reportReady(s: AppState): boolean {
+  if (s.reportKind === 'diagnosis') return s.results.length > 0;
+  const args = workReportArgs(s);
+  return WORK_REPORT_SECTIONS.some((section) => args[section.key] !== null);
 }
 
 export const WIFI_IDS = ['wifi'];

@@ -1,0 +1,41 @@
+#include "report/ping_figures.hpp"
+
+#include <algorithm>
+
+namespace korrin {
+
+std::uint64_t round_half_up(std::uint64_t numerator, std::uint64_t denominator) {
+  return (2 * numerator + denominator) / (2 * denominator);
+}
+
+PingRunFigures ping_run_figures(const std::vector<PingSample>& samples) {
+  PingRunFigures figures;
+  std::vector<std::uint64_t> times;
+  for (const auto& sample : samples) {
+    if (sample.success) times.push_back(sample.elapsed_ms);
+  }
+  figures.sent = samples.size();
+  figures.received = times.size();
+  if (figures.sent > 0) figures.loss_percent = round_half_up((figures.sent - figures.received) * 100, figures.sent);
+  if (times.empty()) return figures;
+
+  std::uint64_t total = 0;
+  std::uint64_t steps = 0;
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    total += times[i];
+    if (i > 0) steps += times[i] > times[i - 1] ? times[i] - times[i - 1] : times[i - 1] - times[i];
+  }
+  figures.average_ms = round_half_up(total, times.size());
+  if (times.size() >= 2) figures.jitter_ms = round_half_up(steps, times.size() - 1);
+
+  std::vector<std::uint64_t> sorted = times;
+  std::sort(sorted.begin(), sorted.end());
+  figures.min_ms = sorted.front();
+  figures.max_ms = sorted.back();
+  // Nearest rank: ceil(0.95 n), counted from 1, in integers.
+  const std::size_t rank = (95 * sorted.size() + 99) / 100;
+  figures.p95_ms = sorted[rank - 1];
+  return figures;
+}
+
+}  // namespace korrin

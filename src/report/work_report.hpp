@@ -1,0 +1,29 @@
+#pragma once
+// The work report: one text of everything measured at the site, headed by
+// the local time and the computer's name, copied or saved like the report.
+#include <string>
+#include <string_view>
+
+#include "report/saved_report.hpp"
+#include "report/work_report_input.hpp"
+#include "system/local_time.hpp"
+
+namespace korrin {
+
+// The six sections in order, lines joined with CR LF, ending with one CR LF.
+// A section without input reads "未実施". With `input.masked`, identifying
+// fields (SSID, BSSID, MAC and IPv4 addresses, targets, interfaces, the PC
+// name) and any text that holds an address go through mask_value.
+std::string build_work_report_text(const WorkReportInput& input, const LocalTime& created, std::string_view pc_name);
+
+// "korrin-work-report-YYYYMMDD-HHMMSS.txt", "-masked" before ".txt" when masked.
+std::string work_report_file_name(const LocalTime& time, bool masked);
+
+// The command build_work_report: the text at the current local time.
+std::string build_work_report(const WorkReportInput& input);
+
+// The command save_work_report: saved like save_report, named by the local
+// time of writing.
+Expected<SavedReport> save_work_report(const WorkReportInput& input);
+
+}  // namespace korrin
