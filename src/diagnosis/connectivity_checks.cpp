@@ -162,6 +162,8 @@ DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient&
   }
 
   // A way out exists; a login page in the way still keeps the web from the worker.
+  // When 53 connected, the page is fetched while 443 may still be trying;
+  // that answer is no longer needed, only waited for.
   const auto answer = http.get(std::string(kConnectTestHost), kConnectTestPath, kBound);
   if (secure.valid()) secure.wait();
   if (!answer) {
