@@ -6,6 +6,7 @@
 #include "report/report_text.hpp"
 #include "report/saved_report.hpp"
 #include "report/work_report.hpp"
+#include "system/http_get.hpp"
 #include "system/process.hpp"
 #include "system/tcp_connect.hpp"
 #include "tools/lan_neighbors.hpp"
@@ -39,7 +40,8 @@ const std::vector<Command>& command_table() {
        [](const Args&) -> Answer {
          SystemRunner runner;
          SystemConnector connector;
-         return to_json(run_basic_diagnosis(runner, connector));
+         SystemHttpClient http;
+         return to_json(run_basic_diagnosis(runner, connector, http));
        }},
       {"build_report",
        [](const Args& args) -> Answer {

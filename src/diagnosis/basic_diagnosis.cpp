@@ -8,7 +8,7 @@
 
 namespace korrin {
 
-std::vector<DiagnosticResult> run_basic_diagnosis(ProcessRunner& runner, TcpConnector& connector) {
+std::vector<DiagnosticResult> run_basic_diagnosis(ProcessRunner& runner, TcpConnector& connector, HttpClient& http) {
   const std::string ran_at = unix_seconds_text();
   const AdapterConfig adapter = read_ip_configuration(runner);
   // Read before any item is built; judged in its place, fifth.
@@ -23,7 +23,7 @@ std::vector<DiagnosticResult> run_basic_diagnosis(ProcessRunner& runner, TcpConn
   items.push_back(wifi_item(link, ran_at));
   items.push_back(gateway_ping_item(runner, adapter.ipv4_default_gateway, ran_at));
   items.push_back(dns_resolve_item(runner, ran_at));
-  items.push_back(internet_reachability_item(connector, ran_at));
+  items.push_back(internet_reachability_item(connector, http, ran_at));
   return items;
 }
 

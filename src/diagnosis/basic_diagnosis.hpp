@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/diagnostic_result.hpp"
+#include "system/http_get.hpp"
 #include "system/process.hpp"
 #include "system/tcp_connect.hpp"
 
@@ -11,6 +12,6 @@ namespace korrin {
 
 // adapter, ip-config, gateway, dns, wifi, gateway-ping, dns-resolve,
 // internet-reachability. Tools run one after another; no failure stops the run.
-std::vector<DiagnosticResult> run_basic_diagnosis(ProcessRunner& runner, TcpConnector& connector);
+std::vector<DiagnosticResult> run_basic_diagnosis(ProcessRunner& runner, TcpConnector& connector, HttpClient& http);
 
 }  // namespace korrin

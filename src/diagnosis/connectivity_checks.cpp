@@ -1,6 +1,7 @@
 #include "diagnosis/connectivity_checks.hpp"
 
 #include <chrono>
+#include <future>
 
 #include "system/ping_reply.hpp"
 #include "system/text.hpp"
@@ -16,6 +17,37 @@ constexpr std::string_view kDnsScript =
     "  Select-Object -First 1 -ExpandProperty IPAddress\n";
 
 std::string ms_text(std::uint64_t ms) { return std::to_string(ms) + " ms"; }
+
+// One line of evidence from text a server chose: decoded, each run of
+// control characters and spaces as one space, trimmed.
+std::string one_line(std::string_view bytes) {
+  std::string line;
+  for (const char c : decode_utf8_lossy(bytes)) {
+    const bool blank = static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+    if (!blank) {
+      line += c;
+    } else if (!line.empty() && line.back() != ' ') {
+      line += ' ';
+    }
+  }
+  return trim(line);
+}
+
+// The first `count` characters of UTF-8 text.
+std::string first_characters(const std::string& text, std::size_t count) {
+  std::size_t at = 0;
+  for (; at < text.size() && count > 0; --count) at += utf8_sequence_at(text, at).length;
+  return text.substr(0, at);
+}
+
+// "HTTP 302 http://login.example/", or the status and the body's first 60 characters.
+std::string answer_text(const HttpAnswer& answer) {
+  const std::string location = one_line(answer.location);
+  const std::string shown = location.empty() ? first_characters(one_line(answer.body), 60) : location;
+  std::string text = "HTTP " + std::to_string(answer.status);
+  if (!shown.empty()) text += " " + shown;
+  return text;
+}
 
 }  // namespace
 
@@ -82,9 +114,10 @@ DiagnosticResult dns_resolve_item(ProcessRunner& runner, std::string_view ran_at
                      ran_at);
 }
 
-DiagnosticResult internet_reachability_item(TcpConnector& connector, std::string_view ran_at,
+DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient& http, std::string_view ran_at,
                                             EndpointResolver resolve) {
   constexpr std::string_view id = "internet-reachability", title = "インターネット到達性";
+  constexpr auto kBound = std::chrono::seconds(3);
   const auto start = MonotonicClock::now();
   const auto endpoint = resolve("1.1.1.1", 53);
   if (!endpoint) {
@@ -92,22 +125,60 @@ DiagnosticResult internet_reachability_item(TcpConnector& connector, std::string
                        "アプリ内部で確認先アドレスを解決できませんでした。", "時間をおいて再診断してください。",
                        {make_evidence("確認先", kInternetTarget)}, ran_at);
   }
-  const auto failure = connector.connect(*endpoint, std::chrono::seconds(3));
+  // 443 tells a network that only blocks outside DNS from one without a way
+  // out; it runs beside 53 so the pair costs no more than one attempt.
+  Ipv4Endpoint https = *endpoint;
+  https.port = 443;
+  auto secure = std::async(std::launch::async, [&connector, https, kBound] { return connector.connect(https, kBound); });
+  const auto failure = connector.connect(*endpoint, kBound);
   const auto elapsed = elapsed_ms(start);
-  if (failure) {
-    return make_result(id, title, DiagnosticStatus::error, "外部ネットワークへ接続できませんでした。",
-                       "ルーターまでは到達できても、インターネット側へ出られない状態の可能性があります。",
-                       "ONU またはモデムのランプを確認し、プロバイダーの障害情報も確認してください。",
+
+  DiagnosticResult item;
+  if (!failure) {
+    item = make_result(id, title, DiagnosticStatus::ok, "外部ネットワークへ接続できました。",
+                       "DNS サービスとして広く使われる外部アドレスへの TCP 接続に成功しました。",
+                       "基本的なインターネット到達性は確認できています。",
                        {make_evidence("確認先", kInternetTarget), make_evidence("方式", "TCP 接続"),
-                        make_evidence("結果", *failure)},
+                        make_evidence("所要時間", ms_text(elapsed))},
                        ran_at);
+  } else {
+    std::vector<EvidenceItem> evidence = {make_evidence("確認先", kInternetTarget), make_evidence("方式", "TCP 接続"),
+                                          make_evidence("結果", *failure)};
+    const auto secure_failure = secure.get();
+    if (secure_failure) {
+      evidence.push_back(make_evidence("追加確認", "1.1.1.1:443: " + *secure_failure));
+      return make_result(id, title, DiagnosticStatus::error, "外部ネットワークへ接続できませんでした。",
+                         "ルーターまでは到達できても、インターネット側へ出られない状態の可能性があります。",
+                         "ONU またはモデムのランプを確認し、プロバイダーの障害情報も確認してください。",
+                         std::move(evidence), ran_at);
+    }
+    evidence.push_back(make_evidence("追加確認", "1.1.1.1:443 (HTTPS) に TCP 接続できました"));
+    item = make_result(id, title, DiagnosticStatus::warning,
+                       "インターネットには接続できますが、DNS 用のポート (53) への直接接続は遮断されています。",
+                       "会社や工場のネットワークでは、外部の DNS サーバーへの直接接続が遮断されていることがよくあります。"
+                       "Web の利用には通常影響ありません。",
+                       "Web サイトが開けない場合は、ネットワーク管理者に DNS とプロキシの設定を確認してください。",
+                       std::move(evidence), ran_at);
   }
-  return make_result(id, title, DiagnosticStatus::ok, "外部ネットワークへ接続できました。",
-                     "DNS サービスとして広く使われる外部アドレスへの TCP 接続に成功しました。",
-                     "基本的なインターネット到達性は確認できています。",
-                     {make_evidence("確認先", kInternetTarget), make_evidence("方式", "TCP 接続"),
-                      make_evidence("所要時間", ms_text(elapsed))},
-                     ran_at);
+
+  // A way out exists; a login page in the way still keeps the web from the worker.
+  // When 53 connected, the page is fetched while 443 may still be trying;
+  // that answer is no longer needed, only waited for.
+  const auto answer = http.get(std::string(kConnectTestHost), kConnectTestPath, kBound);
+  if (secure.valid()) secure.wait();
+  if (!answer) {
+    item.evidence.push_back(make_evidence("追加確認", "接続テスト: " + answer.error()));
+    return item;
+  }
+  if (answer->status == 200 && answer->body == kConnectTestBody) return item;
+  item.status = DiagnosticStatus::warning;
+  item.summary = "ログインが必要なネットワーク (キャプティブポータル) の可能性があります。";
+  item.details =
+      "外部への TCP 接続はできましたが、接続テストの応答が本来の内容と違いました。"
+      "ホテルやゲスト用のネットワークでは、ログインするまで Web ページがログインページに置き換えられます。";
+  item.suggestion = "ブラウザーを開き、表示されるネットワークのログインページでログインを完了してください。";
+  item.evidence.push_back(make_evidence("追加確認", "接続テスト: " + answer_text(*answer)));
+  return item;
 }
 
 }  // namespace korrin

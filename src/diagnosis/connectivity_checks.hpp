@@ -1,12 +1,14 @@
 #pragma once
 // The three items that use the network, near to far: one ping to the router,
-// one name lookup, one TCP connection to a public address.
+// one name lookup, TCP connections to a public address and a connectivity
+// test page.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "model/diagnostic_result.hpp"
+#include "system/http_get.hpp"
 #include "system/process.hpp"
 #include "system/tcp_connect.hpp"
 
@@ -17,6 +19,12 @@ inline constexpr std::string_view kDnsTestName = "example.com";
 
 // The public address the internet check connects to, as the evidence shows it.
 inline constexpr std::string_view kInternetTarget = "1.1.1.1:53";
+
+// The page the internet check fetches over plain HTTP, and the one body that
+// shows nothing stands between the PC and the internet.
+inline constexpr std::string_view kConnectTestHost = "www.msftconnecttest.com";
+inline constexpr std::string_view kConnectTestPath = "/connecttest.txt";
+inline constexpr std::string_view kConnectTestBody = "Microsoft Connect Test";
 
 // The script given to run_powershell_script: the first A record of the test name.
 std::string_view dns_check_script();
@@ -31,8 +39,10 @@ DiagnosticResult dns_resolve_item(ProcessRunner& runner, std::string_view ran_at
 // How the internet check turns host and port into an address.
 using EndpointResolver = std::optional<Ipv4Endpoint> (*)(const std::string& host, std::uint16_t port);
 
-// "internet-reachability": a TCP connection to 1.1.1.1:53 with a 3 s time-out.
-DiagnosticResult internet_reachability_item(TcpConnector& connector, std::string_view ran_at,
+// "internet-reachability": TCP connections to 1.1.1.1:53 and :443 at once,
+// each with a 3 s time-out; when one is made, a GET of the connectivity test
+// page within 3 s tells the open internet from a login page.
+DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient& http, std::string_view ran_at,
                                             EndpointResolver resolve = resolve_first_ipv4);
 
 }  // namespace korrin

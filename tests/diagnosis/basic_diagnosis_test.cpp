@@ -11,6 +11,7 @@ namespace {
 using testing::exited;
 using testing::decoded_fixture;
 using testing::ScriptedConnector;
+using testing::ScriptedHttp;
 using testing::ScriptedRunner;
 
 const std::vector<std::string> kIds = {"adapter", "ip-config", "gateway", "dns",
@@ -42,7 +43,8 @@ TEST(BasicDiagnosis, OfficeRunsEveryToolInOrder) {
       exited(0, "93.184.215.14\r\n"),
   };
   ScriptedConnector connector;
-  const auto items = run_basic_diagnosis(runner, connector);
+  ScriptedHttp http{HttpAnswer{200, "", "Microsoft Connect Test"}};
+  const auto items = run_basic_diagnosis(runner, connector, http);
   expect_shape(items);
   using S = DiagnosticStatus;
   EXPECT_EQ(statuses(items), (std::vector<S>{S::ok, S::ok, S::ok, S::ok, S::ok, S::ok, S::ok, S::ok}));
@@ -54,14 +56,16 @@ TEST(BasicDiagnosis, OfficeRunsEveryToolInOrder) {
   EXPECT_EQ(runner.calls[1], (testing::Invocation{"netsh", "wlan", "show", "interfaces"}));
   EXPECT_EQ(runner.calls[2], (testing::Invocation{"ping", "-n", "1", "-w", "2000", "192.168.10.1"}));
   EXPECT_NE(runner.calls[3][6].find("Resolve-DnsName"), std::string::npos);
-  EXPECT_EQ(connector.endpoints.size(), 1u);
+  EXPECT_EQ(connector.endpoints.size(), 2u);  // ports 53 and 443
+  EXPECT_EQ(http.calls.size(), 1u);
 }
 
 TEST(BasicDiagnosis, NothingWorksStillEightItems) {
   const std::string missing = "No such file or directory (os error 2)";
   ScriptedRunner runner{failure(missing), failure(missing), failure(missing)};
   ScriptedConnector connector{"Network is unreachable (os error 101)"};
-  const auto items = run_basic_diagnosis(runner, connector);
+  ScriptedHttp http;
+  const auto items = run_basic_diagnosis(runner, connector, http);
   expect_shape(items);
   using S = DiagnosticStatus;
   EXPECT_EQ(statuses(items),
@@ -72,13 +76,16 @@ TEST(BasicDiagnosis, NothingWorksStillEightItems) {
   EXPECT_EQ(runner.calls[1][0], "netsh");
   EXPECT_EQ(runner.calls[2][0], "powershell");
   EXPECT_EQ(items[5].evidence, (std::vector<EvidenceItem>{{"送信先", "未取得"}}));
-  EXPECT_EQ(items[7].evidence.back(), (EvidenceItem{"結果", "Network is unreachable (os error 101)"}));
+  EXPECT_EQ(items[7].evidence[2], (EvidenceItem{"結果", "Network is unreachable (os error 101)"}));
+  EXPECT_EQ(items[7].evidence.back(), (EvidenceItem{"追加確認", "1.1.1.1:443: Network is unreachable (os error 101)"}));
+  EXPECT_TRUE(http.calls.empty());
 }
 
 TEST(BasicDiagnosis, AnswersAsAJsonArrayThatDecodesBack) {
   ScriptedRunner runner{exited(0, "[]"), exited(1), exited(1)};
   ScriptedConnector connector{"connection timed out"};
-  const auto items = run_basic_diagnosis(runner, connector);
+  ScriptedHttp http;
+  const auto items = run_basic_diagnosis(runner, connector, http);
   expect_shape(items);
   EXPECT_EQ(items[0].status, DiagnosticStatus::error);  // no adapter
   const json encoded = to_json(items);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <regex>
 
 #include "support/fakes.hpp"
@@ -13,7 +15,9 @@ namespace {
 
 using testing::exited;
 using testing::Invocation;
+using testing::PortConnector;
 using testing::ScriptedConnector;
+using testing::ScriptedHttp;
 using testing::ScriptedRunner;
 
 const std::string kReply =
@@ -163,15 +167,34 @@ TEST(DnsResolve, Outcomes) {
                         {{"確認先", "example.com"}}, "7"));
 }
 
-TEST(InternetReachability, ConnectsOnceToTheFixedAddress) {
-  ScriptedConnector connector;
-  const auto item = internet_reachability_item(connector, "7");
-  ASSERT_EQ(connector.endpoints.size(), 1u);
-  EXPECT_EQ(connector.endpoints[0].address, (Ipv4Address{1, 1, 1, 1}));
-  EXPECT_EQ(connector.endpoints[0].port, 53);
-  EXPECT_EQ(connector.timeouts[0], std::chrono::milliseconds(3000));
+HttpAnswer answer(int status, std::string body, std::string location = "") {
+  return HttpAnswer{status, std::move(location), std::move(body)};
+}
+
+const std::string kOkSummary = "外部ネットワークへ接続できました。";
+const std::string kBlockedSummary = "インターネットには接続できますが、DNS 用のポート (53) への直接接続は遮断されています。";
+const std::string kPortalSummary = "ログインが必要なネットワーク (キャプティブポータル) の可能性があります。";
+const std::string kNoWayOutSummary = "外部ネットワークへ接続できませんでした。";
+const std::string kUnreachable101 = "Network is unreachable (os error 101)";
+
+TEST(InternetReachability, BothPortsAtOnceThenTheTestPage) {
+  PortConnector connector;
+  ScriptedHttp http{answer(200, "Microsoft Connect Test")};
+  const auto item = internet_reachability_item(connector, http, "7");
+  ASSERT_EQ(connector.endpoints.size(), 2u);
+  std::vector<std::uint16_t> ports;
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(connector.endpoints[i].address, (Ipv4Address{1, 1, 1, 1}));
+    EXPECT_EQ(connector.timeouts[i], std::chrono::milliseconds(3000));
+    ports.push_back(connector.endpoints[i].port);
+  }
+  std::sort(ports.begin(), ports.end());
+  EXPECT_EQ(ports, (std::vector<std::uint16_t>{53, 443}));
+  EXPECT_EQ(http.calls, (std::vector<testing::HttpCall>{
+                            {"www.msftconnecttest.com", "/connecttest.txt", std::chrono::milliseconds(3000)}}));
+  // Confirmed: the item as it always was.
   EXPECT_EQ(item.status, DiagnosticStatus::ok);
-  EXPECT_EQ(item.summary, "外部ネットワークへ接続できました。");
+  EXPECT_EQ(item.summary, kOkSummary);
   EXPECT_EQ(item.details, "DNS サービスとして広く使われる外部アドレスへの TCP 接続に成功しました。");
   EXPECT_EQ(item.suggestion, "基本的なインターネット到達性は確認できています。");
   ASSERT_EQ(item.evidence.size(), 3u);
@@ -181,23 +204,111 @@ TEST(InternetReachability, ConnectsOnceToTheFixedAddress) {
   EXPECT_TRUE(is_ms(item.evidence[2].value));
 }
 
-TEST(InternetReachability, FailuresCarryTheConnectorText) {
+TEST(InternetReachability, PortsAndTestPageDecideTheBranch) {
+  const std::string big_head = "HTTP/1.1 200 OK\r\nContent-Length: 10485760\r\n\r\n";
+  const std::string big = big_head + std::string(10 * 1024 * 1024 - big_head.size(), 'x');
+  const auto cut = parse_http_answer(big);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->body.size(), kHttpReadLimit - big_head.size());
+  const std::string login =
+      "<html>\r\n  <head><title>ゲスト Wi-Fi ログイン</title></head>\r\n  <body>利用規約に同意してください。</body></html>";
+
+  struct Case {
+    const char* name;
+    std::map<std::uint16_t, std::string> failures;
+    Expected<HttpAnswer> page;
+    DiagnosticStatus status;
+    std::string summary;
+    std::vector<EvidenceItem> added;  // after the rows of port 53
+  };
+  const std::vector<Case> cases = {
+      {"53 ok, test page redirected", {}, answer(302, "", "http://login.guest.example/portal?mac=1"),
+       DiagnosticStatus::warning, kPortalSummary,
+       {{"追加確認", "接続テスト: HTTP 302 http://login.guest.example/portal?mac=1"}}},
+      {"53 ok, another body", {}, answer(200, login), DiagnosticStatus::warning, kPortalSummary,
+       {{"追加確認", "接続テスト: HTTP 200 <html> <head><title>ゲスト Wi-Fi ログイン</title></head> <body>利用規約"}}},
+      {"53 ok, body with a line feed", {}, answer(200, "Microsoft Connect Test\n"), DiagnosticStatus::warning,
+       kPortalSummary, {{"追加確認", "接続テスト: HTTP 200 Microsoft Connect Test"}}},
+      {"53 ok, 10 MiB answer", {}, *cut, DiagnosticStatus::warning, kPortalSummary,
+       {{"追加確認", "接続テスト: HTTP 200 " + std::string(60, 'x')}}},
+      {"53 ok, name not resolved", {}, failure("名前解決失敗"), DiagnosticStatus::ok, kOkSummary,
+       {{"追加確認", "接続テスト: 名前解決失敗"}}},
+      {"53 ok, time-out while reading", {}, failure("connection timed out"), DiagnosticStatus::ok, kOkSummary,
+       {{"追加確認", "接続テスト: connection timed out"}}},
+      {"53 blocked, 443 ok", {{53, "connection timed out"}}, answer(200, "Microsoft Connect Test"),
+       DiagnosticStatus::warning, kBlockedSummary,
+       {{"結果", "connection timed out"}, {"追加確認", "1.1.1.1:443 (HTTPS) に TCP 接続できました"}}},
+      {"53 blocked, 443 ok, login page", {{53, "connection timed out"}}, answer(302, "", "/login"),
+       DiagnosticStatus::warning, kPortalSummary,
+       {{"結果", "connection timed out"},
+        {"追加確認", "1.1.1.1:443 (HTTPS) に TCP 接続できました"},
+        {"追加確認", "接続テスト: HTTP 302 /login"}}},
+      {"both fail", {{53, kUnreachable101}, {443, "connection timed out"}}, answer(200, "Microsoft Connect Test"),
+       DiagnosticStatus::error, kNoWayOutSummary,
+       {{"結果", kUnreachable101}, {"追加確認", "1.1.1.1:443: connection timed out"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PortConnector connector{c.failures};
+    ScriptedHttp http{c.page};
+    const auto item = internet_reachability_item(connector, http, "7");
+    EXPECT_EQ(item.id, "internet-reachability");
+    EXPECT_EQ(item.title, "インターネット到達性");
+    EXPECT_EQ(item.ran_at, "7");
+    EXPECT_EQ(item.status, c.status);
+    EXPECT_EQ(item.summary, c.summary);
+    // The test page is fetched only when some connection was made.
+    EXPECT_EQ(http.calls.size(), c.status == DiagnosticStatus::error ? 0u : 1u);
+    ASSERT_GE(item.evidence.size(), 2u);
+    EXPECT_EQ(item.evidence[0], (EvidenceItem{"確認先", "1.1.1.1:53"}));
+    EXPECT_EQ(item.evidence[1], (EvidenceItem{"方式", "TCP 接続"}));
+    std::vector<EvidenceItem> rest(item.evidence.begin() + 2, item.evidence.end());
+    if (!c.failures.contains(53)) {
+      ASSERT_FALSE(rest.empty());
+      EXPECT_EQ(rest.front().label, "所要時間");
+      EXPECT_TRUE(is_ms(rest.front().value));
+      rest.erase(rest.begin());
+    }
+    EXPECT_EQ(rest, c.added);
+    if (c.summary == kPortalSummary) {
+      EXPECT_EQ(item.suggestion, "ブラウザーを開き、表示されるネットワークのログインページでログインを完了してください。");
+    }
+  }
+}
+
+TEST(InternetReachability, TextsOfTheWarningAndErrorBranches) {
+  PortConnector blocked{{{53, "connection timed out"}}};
+  ScriptedHttp confirmed{answer(200, "Microsoft Connect Test")};
+  EXPECT_EQ(internet_reachability_item(blocked, confirmed, "7"),
+            make_result("internet-reachability", "インターネット到達性", DiagnosticStatus::warning, kBlockedSummary,
+                        "会社や工場のネットワークでは、外部の DNS サーバーへの直接接続が遮断されていることがよくあります。"
+                        "Web の利用には通常影響ありません。",
+                        "Web サイトが開けない場合は、ネットワーク管理者に DNS とプロキシの設定を確認してください。",
+                        {{"確認先", "1.1.1.1:53"},
+                         {"方式", "TCP 接続"},
+                         {"結果", "connection timed out"},
+                         {"追加確認", "1.1.1.1:443 (HTTPS) に TCP 接続できました"}},
+                        "7"));
   for (const std::string text : {"connection timed out", "Network is unreachable (os error 101)"}) {
     ScriptedConnector connector{text};
-    EXPECT_EQ(internet_reachability_item(connector, "7"),
+    ScriptedHttp http;
+    EXPECT_EQ(internet_reachability_item(connector, http, "7"),
               make_result("internet-reachability", "インターネット到達性", DiagnosticStatus::error,
                           "外部ネットワークへ接続できませんでした。",
                           "ルーターまでは到達できても、インターネット側へ出られない状態の可能性があります。",
                           "ONU またはモデムのランプを確認し、プロバイダーの障害情報も確認してください。",
-                          {{"確認先", "1.1.1.1:53"}, {"方式", "TCP 接続"}, {"結果", text}}, "7"));
+                          {{"確認先", "1.1.1.1:53"}, {"方式", "TCP 接続"}, {"結果", text}, {"追加確認", "1.1.1.1:443: " + text}},
+                          "7"));
   }
 }
 
 TEST(InternetReachability, UnpreparedAddressTriesNoConnection) {
   ScriptedConnector connector;
+  ScriptedHttp http;
   const auto item = internet_reachability_item(
-      connector, "7", [](const std::string&, std::uint16_t) -> std::optional<Ipv4Endpoint> { return std::nullopt; });
+      connector, http, "7", [](const std::string&, std::uint16_t) -> std::optional<Ipv4Endpoint> { return std::nullopt; });
   EXPECT_TRUE(connector.endpoints.empty());
+  EXPECT_TRUE(http.calls.empty());
   EXPECT_EQ(item, make_result("internet-reachability", "インターネット到達性", DiagnosticStatus::unknown,
                               "外部接続の確認先を準備できませんでした。",
                               "アプリ内部で確認先アドレスを解決できませんでした。", "時間をおいて再診断してください。",

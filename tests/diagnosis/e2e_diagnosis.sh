@@ -36,6 +36,7 @@ def ev(id):
     return {e["label"]: e["value"] for e in by[id]["evidence"]}
 net = by["internet-reachability"]
 assert net["status"] == "error" and ev("internet-reachability")["結果"] == "Network is unreachable (os error 101)", net
+assert net["evidence"][3:] == [{"label": "追加確認", "value": "1.1.1.1:443: Network is unreachable (os error 101)"}], net
 exec(sys.argv[3])
 PY
 }

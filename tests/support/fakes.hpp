@@ -1,16 +1,20 @@
 #pragma once
 // Fakes for check tests: a runner that answers from a script of tool runs, one
-// per invocation; a runner that answers per program from a table; and a
-// connector with a fixed answer. All record what they got.
+// per invocation; a runner that answers per program from a table; a
+// connector with a fixed answer or one per port; and an HTTP client with a
+// fixed answer. All record what they got; the connectors may be called from
+// several threads at once.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "system/http_get.hpp"
 #include "system/process.hpp"
 #include "system/tcp_connect.hpp"
 
@@ -50,6 +54,7 @@ class ScriptedConnector final : public TcpConnector {
   explicit ScriptedConnector(std::optional<std::string> answer = std::nullopt) : answer_(std::move(answer)) {}
 
   std::optional<std::string> connect(const Ipv4Endpoint& endpoint, std::chrono::milliseconds timeout) override {
+    std::lock_guard lock(mutex_);
     endpoints.push_back(endpoint);
     timeouts.push_back(timeout);
     return answer_;
@@ -59,7 +64,52 @@ class ScriptedConnector final : public TcpConnector {
   std::vector<std::chrono::milliseconds> timeouts;
 
  private:
+  std::mutex mutex_;
   std::optional<std::string> answer_;
+};
+
+// Answers by port: the failure text given for it, connected when none is.
+class PortConnector final : public TcpConnector {
+ public:
+  explicit PortConnector(std::map<std::uint16_t, std::string> failures = {}) : failures_(std::move(failures)) {}
+
+  std::optional<std::string> connect(const Ipv4Endpoint& endpoint, std::chrono::milliseconds timeout) override {
+    std::lock_guard lock(mutex_);
+    endpoints.push_back(endpoint);
+    timeouts.push_back(timeout);
+    const auto it = failures_.find(endpoint.port);
+    if (it == failures_.end()) return std::nullopt;
+    return it->second;
+  }
+
+  std::vector<Ipv4Endpoint> endpoints;
+  std::vector<std::chrono::milliseconds> timeouts;
+
+ private:
+  std::mutex mutex_;
+  std::map<std::uint16_t, std::string> failures_;
+};
+
+struct HttpCall {
+  std::string host;
+  std::string path;
+  std::chrono::milliseconds bound;
+  bool operator==(const HttpCall&) const = default;
+};
+
+class ScriptedHttp final : public HttpClient {
+ public:
+  explicit ScriptedHttp(Expected<HttpAnswer> answer = failure("no answer scripted")) : answer_(std::move(answer)) {}
+
+  Expected<HttpAnswer> get(const std::string& host, std::string_view path, std::chrono::milliseconds bound) override {
+    calls.push_back({host, std::string(path), bound});
+    return answer_;
+  }
+
+  std::vector<HttpCall> calls;
+
+ private:
+  Expected<HttpAnswer> answer_;
 };
 
 struct ToolCall {

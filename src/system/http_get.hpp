@@ -1,0 +1,69 @@
+#pragma once
+// One plain HTTP/1.1 GET, no redirect followed: the request, the reading of
+// the answer's first bytes and their parsing. The socket part is per
+// platform (tcp_connect_posix/_win32); everything else is shared.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "system/expected.hpp"
+#include "system/tcp_connect.hpp"
+#include "system/text.hpp"
+
+namespace korrin {
+
+// At most this many bytes of an answer are read: status line, headers and body.
+inline constexpr std::size_t kHttpReadLimit = 4096;
+
+struct HttpAnswer {
+  int status = 0;        // the code of the status line
+  std::string location;  // the Location header as sent, empty without one
+  std::string body;      // what followed the headers, within the read limit
+  bool operator==(const HttpAnswer&) const = default;
+};
+
+// The request bytes: GET, Host header, Connection: close, nothing else.
+std::string http_get_request(std::string_view host, std::string_view path);
+
+// The answer in the first kHttpReadLimit bytes of `raw`; nothing when they do
+// not start with an HTTP status line. A Content-Length shortens the body.
+std::optional<HttpAnswer> parse_http_answer(std::string_view raw);
+
+// Whether `raw` already holds a whole answer (headers and Content-Length
+// bytes of body), so reading can stop before the peer closes.
+bool http_answer_complete(std::string_view raw);
+
+// Connects to `address`, sends `request`, reads until the peer closes, `limit`
+// bytes have come or `complete` says the answer is whole; all before
+// `deadline`, else "connection timed out". Other failures are the system's
+// texts. Per platform.
+Expected<std::string> tcp_exchange(const Ipv4Endpoint& address, std::string_view request, std::size_t limit,
+                                   bool (*complete)(std::string_view), MonotonicClock::time_point deadline);
+
+// A GET of http://host/path over a connection to `address`, with `host` in the
+// Host header. An empty or unreadable answer is a failure.
+Expected<HttpAnswer> http_exchange(const Ipv4Endpoint& address, std::string_view host, std::string_view path,
+                                   MonotonicClock::time_point deadline);
+
+// Checks take a client so that tests can answer without the network.
+class HttpClient {
+ public:
+  virtual ~HttpClient() = default;
+  // GET http://host/path on port 80; `bound` covers resolving, connecting and
+  // reading together. Failures: "名前解決失敗" when the name does not resolve,
+  // "connection timed out" at the bound, else as http_exchange.
+  virtual Expected<HttpAnswer> get(const std::string& host, std::string_view path,
+                                   std::chrono::milliseconds bound) = 0;
+};
+
+class SystemHttpClient final : public HttpClient {
+ public:
+  Expected<HttpAnswer> get(const std::string& host, std::string_view path, std::chrono::milliseconds bound) override;
+};
+
+inline constexpr const char* kNameNotResolved = "名前解決失敗";
+inline constexpr const char* kClosedWithoutAnswer = "応答なしで切断されました";
+inline constexpr const char* kNotHttpAnswer = "HTTP の応答ではありません";
+
+}  // namespace korrin
