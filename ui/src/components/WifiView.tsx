@@ -1,6 +1,7 @@
 import { useApp } from '../store/context';
 import { itemsWithIds, WIFI_IDS } from '../store/state';
 import { EmptyState, SectionHeading } from './common';
+import { itemNeedsLocation, LocationSettingsButton, scanNeedsLocation } from './LocationSettings';
 import { ResultSummaryPanel } from './ResultSummaryPanel';
 import './lists.css';
 
@@ -12,6 +13,7 @@ export function WifiView() {
   const refreshing = state.busy.refresh;
   const target = scan?.networks.find((n) => n.bssid === selectedBssid);
   const latest = history[history.length - 1];
+  const needsLocation = scanNeedsLocation(scan?.message) || itemsWithIds(state, WIFI_IDS).some(itemNeedsLocation);
 
   return (
     <section class="view-panel" aria-labelledby="view-wifi">
@@ -63,6 +65,11 @@ export function WifiView() {
         </article>
       )}
 
+      {needsLocation && (
+        <p class="result-line">
+          <LocationSettingsButton />
+        </p>
+      )}
       {scan ? (
         <>
           <p class="result-line">
