@@ -319,6 +319,28 @@ TEST_F(JapaneseWindows, NeighbourTableKeepsTheJapaneseTypes) {
             R"({"ipAddress":"192.168.0.255","macAddress":"ff-ff-ff-ff-ff-ff","entryType":"静的","interface":"192.168.0.15"})");
 }
 
+// The English recordings answer as on an English PC (the survey and the
+// neighbour table also run under the default locale, in ToolsCli above).
+TEST_F(JapaneseWindows, EnglishRecordingsAnswerAsBefore) {
+  const auto diagnosis = run_cli("run_basic_diagnosis", office_site());
+  const json* wifi = nullptr;
+  for (const auto& item : diagnosis.answer) {
+    if (item["id"] == "wifi") wifi = &item;
+  }
+  ASSERT_NE(wifi, nullptr) << diagnosis.output.stdout_text;
+  EXPECT_EQ((*wifi)["status"], "ok");
+  EXPECT_EQ((*wifi)["evidence"].dump(),
+            R"([{"label":"SSID","value":"SITE-OFFICE"},{"label":"信号","value":"85%"},)"
+            R"({"label":"RSSI","value":"-58"},{"label":"規格","value":"802.11ax"},)"
+            R"({"label":"チャンネル","value":"36"},{"label":"認証","value":"WPA2-Personal"}])");
+  const auto survey = run_cli("scan_nearby_wifi", office_site());
+  EXPECT_EQ(survey.answer["count"], 9);
+  EXPECT_EQ(survey.answer["networks"][0]["authentication"], "WPA2-Personal");
+  const auto lan = run_cli("read_lan_neighbors", office_site());
+  EXPECT_EQ(lan.answer["count"], 6);
+  EXPECT_EQ(lan.answer["devices"][0]["entryType"], "static");
+}
+
 TEST_F(JapaneseWindows, LocationPermissionRefusal) {
   Scratch scratch;
   const auto site = make_site(scratch,
