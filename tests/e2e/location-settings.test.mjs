@@ -116,4 +116,5 @@ try {
   await host.close();
   await rm(work, { recursive: true, force: true });
 }
+console.log(failures.length > 0 ? `${failures.length} check(s) failed` : `all checks passed (location off); screenshots in ${shots}`);
 process.exit(failures.length > 0 ? 1 : 0);
