@@ -114,16 +114,22 @@ WifiLinkInfo read_wifi_link(ProcessRunner& runner) {
     failed.error = run.error();
     return failed;
   }
-  // The refusal comes on stdout, with exit code 1 as far as is known.
-  if (mentions_location_permission(run->stdout_text) || mentions_location_permission(run->stderr_text)) {
+  // The refusal comes on stdout, with exit code 1 as far as is known. A link
+  // that was read stays read, whatever its SSID says.
+  if (run->exit_code != 0) {
+    if (mentions_location_permission(run->stdout_text) || mentions_location_permission(run->stderr_text)) {
+      failed.location_denied = true;
+    } else {
+      failed.error = trim(run->stderr_text);
+    }
+    return failed;
+  }
+  WifiLinkInfo link = parse_wlan_interfaces(run->stdout_text);
+  if (link.state.empty() && mentions_location_permission(run->stdout_text)) {
     failed.location_denied = true;
     return failed;
   }
-  if (run->exit_code != 0) {
-    failed.error = trim(run->stderr_text);
-    return failed;
-  }
-  return parse_wlan_interfaces(run->stdout_text);
+  return link;
 }
 
 }  // namespace korrin

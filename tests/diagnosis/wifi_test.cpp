@@ -163,9 +163,14 @@ TEST(WifiLink, LocationPermissionRefusal) {
     EXPECT_EQ(item.evidence, (std::vector<EvidenceItem>{{"確認方法", "netsh wlan show interfaces"},
                                                         {"原因", "位置情報のアクセス許可がありません"}}));
   }
-  // Other refusals keep the read-failed item; "location" alone is not the cause.
+  // Other refusals keep the read-failed item; "location" alone is not the
+  // cause, and a connected link named after it is still read.
   ScriptedRunner other{exited(1, "", "Wrong location of the profile.")};
   EXPECT_FALSE(read_wifi_link(other).location_denied);
+  ScriptedRunner named{exited(0, "    State : connected\r\n    SSID : location permission\r\n    Signal : 80%\r\n")};
+  const auto link = read_wifi_link(named);
+  EXPECT_FALSE(link.location_denied);
+  EXPECT_EQ(link.ssid, "location permission");
 }
 
 TEST(WifiLink, SignalPercent) {
