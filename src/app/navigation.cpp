@@ -36,6 +36,10 @@ NavigationDecision decide_navigation(std::string_view url, std::string_view app_
   if (scheme == "mailto" || scheme == "tel") {
     return url.size() > colon + 1 ? NavigationDecision::open_externally : NavigationDecision::refuse;
   }
+  // The one settings page the page may open: where location access is turned
+  // on, which Windows needs before it lists Wi-Fi. Any other settings target
+  // stays refused.
+  if (url == kLocationSettingsUrl) return NavigationDecision::open_externally;
   return NavigationDecision::refuse;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // Where the webview may go: the app's own origin stays in the window, web,
-// mail and telephone links go to the system's default handler, anything
-// else is refused.
+// mail and telephone links and the location settings page go to the system's
+// default handler, anything else is refused.
 #include <string_view>
 
 namespace korrin {
 
 enum class NavigationDecision { allow, open_externally, refuse };
+
+// The Windows settings page for location access, handed to the system as is.
+inline constexpr std::string_view kLocationSettingsUrl = "ms-settings:privacy-location";
 
 // `app_origin` is the shell's origin, e.g. "korrin://app" or
 // "https://korrin.invalid", without a trailing slash.

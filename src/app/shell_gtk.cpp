@@ -220,7 +220,9 @@ gboolean GtkShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisi
     webkit_policy_decision_use(decision);
     return TRUE;
   }
-  if (verdict == NavigationDecision::open_externally && shell->links_open_externally_) {
+  // Windows settings pages have no handler here: refused without a word.
+  if (verdict == NavigationDecision::open_externally && shell->links_open_externally_ &&
+      std::string_view(uri) != kLocationSettingsUrl) {
     gtk_show_uri_on_window(GTK_WINDOW(shell->window_), uri, GDK_CURRENT_TIME, nullptr);
   }
   webkit_policy_decision_ignore(decision);

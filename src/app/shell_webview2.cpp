@@ -544,8 +544,8 @@ void WebView2Shell::on_new_window(ICoreWebView2NewWindowRequestedEventArgs* args
 }
 
 void WebView2Shell::open_externally(const std::string& url) {
-  // decide_navigation lets only http(s), mailto and tel through, so this
-  // never starts a program or opens a file.
+  // decide_navigation lets only http(s), mailto, tel and the location
+  // settings page through, so this never starts a program or opens a file.
   if (!links_open_externally_) return;
   ShellExecuteW(hwnd_, L"open", widen(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -1,34 +1,28 @@
 #include "diagnosis/wifi_check.hpp"
 
 #include "system/text.hpp"
+#include "system/wlan_text.hpp"
 
 namespace korrin {
 
-namespace {
-
-// Exactly the nine letters, any case: "connected." and "disconnected" are not.
-bool is_connected(std::string_view state) {
-  constexpr std::string_view word = "connected";
-  if (state.size() != word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    char c = state[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != word[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 DiagnosticResult wifi_item(const WifiLinkInfo& link, std::string_view ran_at) {
   constexpr std::string_view id = "wifi", title = "Wi-Fi 状態";
+  if (link.location_denied) {
+    return make_result(id, title, DiagnosticStatus::warning,
+                       "位置情報へのアクセスがオフのため、Wi-Fi 情報を読み取れませんでした。",
+                       "位置情報へのアクセスがオフになっているため、Windows が Wi-Fi 情報の読み取りを許可しませんでした。",
+                       std::string(kLocationSettingsPath),
+                       {make_evidence("確認方法", "netsh wlan show interfaces"),
+                        make_evidence("原因", "位置情報のアクセス許可がありません")},
+                       ran_at);
+  }
   if (link.error) {
     return make_result(id, title, DiagnosticStatus::unknown, "Wi-Fi 情報を取得できませんでした。",
                        "Wi-Fi 情報の読み取りに失敗しました。詳細: " + *link.error,
                        "有線接続中の場合は問題ありません。Wi-Fi 利用中の場合は Windows の Wi-Fi 設定を確認してください。",
                        {make_evidence("確認方法", "netsh wlan show interfaces")}, ran_at);
   }
-  if (!is_connected(link.state)) {
+  if (!is_connected_state(link.state)) {
     return make_result(id, title, DiagnosticStatus::unknown, "Wi-Fi 接続は確認できませんでした。",
                        "有線 LAN を利用しているか、Wi-Fi に接続されていない可能性があります。",
                        "Wi-Fi を利用したい場合は、画面右下の Wi-Fi アイコンから接続状態を確認してください。",

@@ -4,22 +4,30 @@
 #include <cstdint>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "system/text.hpp"
+#include "system/wlan_text.hpp"
 
 namespace korrin {
 
 namespace {
 
+// English and Japanese keys; SSID and Rssi are ASCII in both.
 std::string* field_for(WifiLinkInfo& link, std::string_view key) {
-  const std::array<std::pair<std::string_view, std::string*>, 7> fields = {{
+  const std::array<std::pair<std::string_view, std::string*>, 12> fields = {{
       {"State", &link.state},
+      {"状態", &link.state},
       {"SSID", &link.ssid},
       {"Signal", &link.signal},
+      {"シグナル", &link.signal},
       {"Rssi", &link.rssi},
       {"Radio type", &link.radio_type},
+      {"無線の種類", &link.radio_type},
       {"Channel", &link.channel},
+      {"チャネル", &link.channel},
       {"Authentication", &link.authentication},
+      {"認証", &link.authentication},
   }};
   for (const auto& [name, field] : fields) {
     if (key == name) return field;
@@ -35,7 +43,10 @@ std::string without_spaces(std::string text) {
 }  // namespace
 
 WifiLinkInfo parse_wlan_interfaces(std::string_view stdout_text) {
-  WifiLinkInfo link;
+  // One block per interface, so the fields of a USB adapter and the built-in
+  // one never mix; lines before the first Name line belong to the first block.
+  std::vector<WifiLinkInfo> blocks(1);
+  bool block_has_fields = false;
   std::size_t start = 0;
   while (start < stdout_text.size()) {
     const auto end = stdout_text.find('\n', start);
@@ -45,12 +56,36 @@ WifiLinkInfo parse_wlan_interfaces(std::string_view stdout_text) {
 
     const auto colon = line.find(':');
     if (colon == std::string_view::npos) continue;
-    std::string* field = field_for(link, trim(line.substr(0, colon)));
+    const std::string key = trim(line.substr(0, colon));
+    if (key == "Name" || key == "名前") {
+      if (block_has_fields) blocks.emplace_back();
+      block_has_fields = false;
+      continue;
+    }
+    WifiLinkInfo& link = blocks.back();
+    std::string* field = field_for(link, key);
     if (field == nullptr) continue;
     *field = trim(line.substr(colon + 1));
     if (field == &link.signal) *field = without_spaces(std::move(*field));
+    block_has_fields = true;
   }
-  return link;
+  for (const auto& link : blocks) {
+    if (is_connected_state(link.state)) return link;
+  }
+  return blocks.back();
+}
+
+bool is_connected_state(std::string_view state) {
+  if (state == "接続されました") return true;
+  // Exactly the nine letters, any case: "connected." and "disconnected" are not.
+  constexpr std::string_view word = "connected";
+  if (state.size() != word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    char c = state[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != word[i]) return false;
+  }
+  return true;
 }
 
 int signal_percent(std::string_view signal) {
@@ -79,11 +114,22 @@ WifiLinkInfo read_wifi_link(ProcessRunner& runner) {
     failed.error = run.error();
     return failed;
   }
+  // The refusal comes on stdout, with exit code 1 as far as is known. A link
+  // that was read stays read, whatever its SSID says.
   if (run->exit_code != 0) {
-    failed.error = trim(run->stderr_text);
+    if (mentions_location_permission(run->stdout_text) || mentions_location_permission(run->stderr_text)) {
+      failed.location_denied = true;
+    } else {
+      failed.error = trim(run->stderr_text);
+    }
     return failed;
   }
-  return parse_wlan_interfaces(run->stdout_text);
+  WifiLinkInfo link = parse_wlan_interfaces(run->stdout_text);
+  if (link.state.empty() && mentions_location_permission(run->stdout_text)) {
+    failed.location_denied = true;
+    return failed;
+  }
+  return link;
 }
 
 }  // namespace korrin

@@ -1,6 +1,6 @@
 #pragma once
-// The Wi-Fi link as `netsh wlan show interfaces` reports it. Only the English
-// keys are read; other display languages leave the fields empty.
+// The Wi-Fi link as `netsh wlan show interfaces` reports it, in English or
+// Japanese.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,17 +21,23 @@ struct WifiLinkInfo {
   std::string authentication;
   // Present (possibly empty) only when netsh failed.
   std::optional<std::string> error;
+  // Windows refused the read because location access is off.
+  bool location_denied = false;
   bool operator==(const WifiLinkInfo&) const = default;
 };
 
-// The "Key : value" lines of netsh's output; with several interfaces the
-// last occurrence of each key wins.
+// The "Key : value" lines of netsh's output, one block per interface (from
+// its Name line): the first connected interface, else the last one listed.
 WifiLinkInfo parse_wlan_interfaces(std::string_view stdout_text);
+
+// "connected" in any letter case, or Japanese 接続されました; nothing else.
+bool is_connected_state(std::string_view state);
 
 // The signal as a whole percent ("85%" gives 85); -1 when it does not read.
 int signal_percent(std::string_view signal);
 
-// Runs netsh wlan show interfaces; a start failure or non-zero exit sets the error.
+// Runs netsh wlan show interfaces; a start failure or non-zero exit sets the
+// error, the location-permission refusal sets location_denied instead.
 WifiLinkInfo read_wifi_link(ProcessRunner& runner);
 
 }  // namespace korrin

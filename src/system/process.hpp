@@ -13,7 +13,7 @@
 namespace korrin {
 
 // What a tool that started left behind: exit code and both streams decoded
-// as UTF-8 with replacement.
+// by decode_tool_output (UTF-8, else the OEM code page on Windows).
 struct ToolOutput {
   std::int32_t exit_code = 0;
   std::string stdout_text;

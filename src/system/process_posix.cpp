@@ -14,6 +14,7 @@
 #include "system/os_error.hpp"
 #include "system/process.hpp"
 #include "system/text.hpp"
+#include "system/tool_text.hpp"
 
 extern char** environ;
 
@@ -159,8 +160,8 @@ ToolRun SystemRunner::run_tool(const std::string& program, const std::vector<std
       ::usleep(1000);
     }
   }
-  return ToolOutput{exit_code_of(status), decode_utf8_lossy(captures[0].bytes),
-                    decode_utf8_lossy(captures[1].bytes)};
+  return ToolOutput{exit_code_of(status), decode_tool_output(captures[0].bytes),
+                    decode_tool_output(captures[1].bytes)};
 }
 
 }  // namespace korrin

@@ -11,6 +11,7 @@
 #include "system/os_error.hpp"
 #include "system/process.hpp"
 #include "system/text.hpp"
+#include "system/tool_text.hpp"
 #include "system/wide.hpp"
 
 namespace korrin {
@@ -144,8 +145,8 @@ ToolRun SystemRunner::run_tool(const std::string& program, const std::vector<std
 
   DWORD code = 0;
   GetExitCodeProcess(process.h, &code);
-  return ToolOutput{static_cast<std::int32_t>(code), decode_utf8_lossy(out_bytes),
-                    decode_utf8_lossy(err_bytes)};
+  return ToolOutput{static_cast<std::int32_t>(code), decode_tool_output(out_bytes),
+                    decode_tool_output(err_bytes)};
 }
 
 }  // namespace korrin

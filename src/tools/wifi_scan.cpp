@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "system/text.hpp"
+#include "system/wlan_text.hpp"
 
 namespace korrin {
 
@@ -57,7 +58,7 @@ class NetworkListParser {
       finish_network();
       network_name_ = std::move(value);
       authentication_.clear();
-    } else if (equals_ignoring_ascii_case(key, "Authentication")) {
+    } else if (equals_ignoring_ascii_case(key, "Authentication") || key == "認証") {
       // Applies to the access point being read as well as to later ones.
       if (current_) current_->authentication = value;
       authentication_ = std::move(value);
@@ -65,13 +66,14 @@ class NetworkListParser {
       finish_network();
       current_ = WifiNetwork{non_blank_or(network_name_, kHidden), std::move(value), "", "", "", "", authentication_};
     } else if (current_) {
-      if (key == "Signal") {
+      // English and Japanese keys; some builds print the radio type as 無線の種類.
+      if (key == "Signal" || key == "シグナル") {
         current_->signal = std::move(value);
-      } else if (key == "Channel") {
+      } else if (key == "Channel" || key == "チャネル") {
         current_->channel = std::move(value);
-      } else if (key == "Band") {
+      } else if (key == "Band" || key == "バンド") {
         current_->band = std::move(value);
-      } else if (key == "Radio type") {
+      } else if (key == "Radio type" || key == "無線タイプ" || key == "無線の種類") {
         current_->radio_type = std::move(value);
       }
     }
@@ -114,6 +116,11 @@ void sort_by_signal(std::vector<WifiNetwork>& networks) {
   sorted.reserve(networks.size());
   for (const auto& k : keys) sorted.push_back(std::move(networks[k.second]));
   networks = std::move(sorted);
+}
+
+std::string location_denied_message() {
+  return "位置情報のアクセス許可がないため、Windows が周辺 Wi-Fi 情報の読み取りを許可しませんでした。" +
+         std::string(kLocationSettingsPath);
 }
 
 }  // namespace
@@ -215,10 +222,12 @@ std::vector<ChannelSummary> build_channel_summary(const std::vector<WifiNetwork>
 
 WifiScanResult scan_nearby_wifi(ProcessRunner& runner) {
   std::vector<std::vector<WifiNetwork>> lists;
+  bool location_denied = false;
   // Every route runs even after one succeeded: each may see access points the
   // others missed, and the merge removes the repeats.
   for (const auto& route : scan_routes()) {
     const auto run = runner.run_tool(route.program, route.arguments);
+    if (run.ok() && mentions_location_permission(run->stdout_text)) location_denied = true;
     if (!run.ok() || run->exit_code != 0) continue;
     if (run->stdout_text.find("SSID") == std::string::npos) continue;
     lists.push_back(parse_network_list(run->stdout_text));
@@ -226,7 +235,8 @@ WifiScanResult scan_nearby_wifi(ProcessRunner& runner) {
   WifiScanResult result;
   result.networks = merge_network_lists(lists);
   if (result.networks.empty()) {
-    result.message = "Wi-Fi 情報を読み取れませんでした。WindowsのWi-Fi一覧を開いて周辺APが見えるか確認してください。";
+    result.message = location_denied ? location_denied_message()
+                                     : "Wi-Fi 情報を読み取れませんでした。WindowsのWi-Fi一覧を開いて周辺APが見えるか確認してください。";
     return result;
   }
   result.count = result.networks.size();

@@ -28,7 +28,13 @@ TEST(Navigation, AppStaysWebMailAndTelephoneGoOutTheRestIsRefused) {
       {"javascript:alert(1)", D::refuse},
       {"data:text/html,<b>x</b>", D::refuse},
       {"about:blank", D::refuse},
-      {"ms-settings:privacy-location", D::refuse},
+      {"ms-settings:privacy-location", D::open_externally},
+      {"ms-settings:", D::refuse},
+      {"ms-settings:privacy-location?x", D::refuse},
+      {"ms-settings:privacy-webcam", D::refuse},
+      {"ms-settings:windowsupdate", D::refuse},
+      {"MS-SETTINGS:privacy-location", D::refuse},
+      {"ms-settings-privacy-location:", D::refuse},
       {"", D::refuse},
   };
   for (const auto& c : cases) EXPECT_EQ(decide_navigation(c.url, "korrin://app"), c.decision) << c.url;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The built page in headless chromium, its calls answered by korrin-cli with
 # the stand-in tools of the office site; then once more with sample answers
-# for every command, so every view is drawn with data.
+# for every command, so every view is drawn with data; then with a site where
+# Windows refuses Wi-Fi reads while location access is off.
 # usage: page.sh BUILD_DIR
 set -eu
 BUILD=$(cd "$1" && pwd)
@@ -15,3 +16,6 @@ KORRIN_FAKE=sample KORRIN_SHOTS="$KORRIN_SHOTS/sample" node "$HERE/page.test.mjs
 # The charts, with scripted answers and the page's clock stepped by the test;
 # run alone it refreshes the pictures in docs/screenshots.
 KORRIN_CHART_SHOTS="$KORRIN_SHOTS/charts" node "$HERE/charts.test.mjs"
+# Location access off (Windows 11 24H2): the cause and the settings button.
+KORRIN_STANDIN_SITE="$HERE/../standins/sites/location-off" KORRIN_CLI="$BUILD/bin/korrin-cli" \
+  node "$HERE/location-settings.test.mjs"

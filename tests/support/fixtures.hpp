@@ -22,7 +22,15 @@ inline std::string raw_fixture(const std::string& relative) {
   return read_bytes(std::string(KORRIN_FIXTURES) + "/windows-tools/" + relative);
 }
 
-// The text a reader gets from the runner for this recorded output.
+// The text a reader gets from the runner for this recorded output on POSIX
+// (UTF-8 with replacement).
 inline std::string decoded_fixture(const std::string& relative) { return decode_utf8_lossy(raw_fixture(relative)); }
+
+// A Shift_JIS recorded output as Japanese Windows gives it to the readers:
+// decoded from code page 932 by Python (fixtures/make_decoded.py).
+inline std::string cp932_fixture(std::string relative) {
+  relative.replace(relative.find('/'), 1, "--");
+  return read_bytes(std::string(KORRIN_FIXTURES) + "/decoded-cp932/" + relative);
+}
 
 }  // namespace korrin::testing

@@ -33,7 +33,9 @@ TEST(PingReply, Ipv4NeedsAnEchoReplyLineIpv6TheExitStatus) {
       {0, "unreachable-en.txt", false, false},
       {0, "unreachable-ja-cp932.txt", false, false},
       {1, "timeout-en.txt", false, false},
+      {1, "timeout-ja-cp932.txt", false, false},
       {1, "unknown-host-en.txt", false, false},
+      {1, "unknown-host-ja-cp932.txt", false, false},
       {0, "reply-ipv6-en.txt", true, true},
       {0, "reply-ipv6-loopback-en.txt", true, true},
       {0, "reply-ipv6-ja-cp932.txt", true, true},
@@ -43,6 +45,13 @@ TEST(PingReply, Ipv4NeedsAnEchoReplyLineIpv6TheExitStatus) {
   };
   for (const auto& c : cases) {
     const std::string text = c.fixture.empty() ? "" : decoded_fixture("ping/" + c.fixture);
+    EXPECT_EQ(names_ipv6_exchange(text), c.ipv6) << c.fixture;
+    EXPECT_EQ(is_echo_reply({c.code, text, ""}, "192.168.10.1"), c.reply) << c.fixture << " exit " << c.code;
+  }
+  // Read from code page 932, as Japanese Windows gives them, the same answers.
+  for (const auto& c : cases) {
+    if (c.fixture.find("-cp932") == std::string::npos) continue;
+    const std::string text = testing::cp932_fixture("ping/" + c.fixture);
     EXPECT_EQ(names_ipv6_exchange(text), c.ipv6) << c.fixture;
     EXPECT_EQ(is_echo_reply({c.code, text, ""}, "192.168.10.1"), c.reply) << c.fixture << " exit " << c.code;
   }

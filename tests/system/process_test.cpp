@@ -1,4 +1,5 @@
 #include "system/process.hpp"
+#include "system/tool_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,16 @@ TEST(SystemRunner, OutputIsDecodedWithReplacement) {
   // "SSID" + Shift_JIS 名前 + " : 85%" + a lone continuation byte
   const auto run = runner.run_tool(child(), {"bytes", "53534944" "96BC914F" "203A20383525" "80"});
   ASSERT_TRUE(run.ok()) << run.error();
+#ifdef _WIN32
+  // Not UTF-8, so Windows reads it from the OEM code page, whichever this is.
+  EXPECT_EQ(run->stdout_text, decode_oem_code_page("SSID\x96\xBC\x91\x4F : 85%\x80").value_or("?"));
+#else
   EXPECT_EQ(run->stdout_text, "SSID\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "O : 85%\xEF\xBF\xBD");
+#endif
+  // Valid UTF-8 comes through as it is.
+  const auto utf8 = runner.run_tool(child(), {"bytes", "E5908DE5898D"});
+  ASSERT_TRUE(utf8.ok()) << utf8.error();
+  EXPECT_EQ(utf8->stdout_text, "名前");
 }
 
 class RecordingRunner : public ProcessRunner {

@@ -14,6 +14,7 @@
 #include "model/diagnostic_result.hpp"
 #include "support/test_paths.hpp"
 #include "system/process.hpp"
+#include "system/tool_text.hpp"
 
 namespace korrin {
 namespace {
@@ -154,8 +155,10 @@ TEST(ToolsCli, SurveyCountsOnlyTheRoutesThatAnswered) {
   EXPECT_EQ(run.answer["count"], 4);
   EXPECT_EQ(run.answer["networks"][0]["band"], "不明");
 
-  // Japanese survey through the real runner: names and addresses only, so
-  // every signal ties and the merge leaves them in address order.
+  // Japanese survey through the POSIX runner (lossy UTF-8): names and
+  // addresses only, so every signal ties and the merge leaves them in address
+  // order. Windows reads it from the OEM code page (JapaneseWindows below).
+  if (oem_code_page() != 0) return;
   Scratch ja_scratch;
   const auto ja_site = make_site(ja_scratch, "netsh | mode=bssid | 0 | ja.txt | -\n",
                                  {{"ja.txt", fixture("netsh-networks/ja-cp932.txt")}});
@@ -168,12 +171,18 @@ TEST(ToolsCli, SurveyCountsOnlyTheRoutesThatAnswered) {
   EXPECT_EQ(ja.answer["channelSummary"], json::array());
 }
 
+const std::string kLocationDenied =
+    "位置情報のアクセス許可がないため、Windows が周辺 Wi-Fi 情報の読み取りを許可しませんでした。"
+    "設定 > プライバシーとセキュリティ > 位置情報 で「位置情報サービス」と"
+    "「デスクトップ アプリに位置情報へのアクセスを許可する」をオンにしてください。";
+
 TEST(ToolsCli, SurveyWithNothingReadable) {
   Scratch scratch;
   const auto site = make_site(scratch, "netsh | * | 1 | denied.txt | -\npowershell | * | 1 | - | -\n",
                               {{"denied.txt", fixture("netsh-networks/location-permission-en.txt")}});
+  // Location access off: the empty answer names that cause and its setting.
   const auto run = run_cli("scan_nearby_wifi", site);
-  EXPECT_EQ(run.answer.dump(), R"({"count":0,"networks":[],"channelSummary":[],"message":")" + kScanFailed + "\"}");
+  EXPECT_EQ(run.answer.dump(), R"({"count":0,"networks":[],"channelSummary":[],"message":")" + kLocationDenied + "\"}");
 
   // No tool on PATH at all.
   Scratch empty;
@@ -211,6 +220,7 @@ TEST(ToolsCli, NeighbourTableFailuresAndJapaneseOutput) {
   EXPECT_NE(message.find(" (os error "), std::string::npos) << message;
   EXPECT_EQ(missing.answer["count"], 0);
 
+  if (oem_code_page() != 0) return;  // POSIX reading; Windows: JapaneseWindows below
   Scratch ja_scratch;
   const auto ja_site = make_site(ja_scratch, "arp | -a | 0 | ja.txt | -\n", {{"ja.txt", fixture("arp/ja-cp932.txt")}});
   const auto ja = run_cli("read_lan_neighbors", ja_site);
@@ -219,6 +229,126 @@ TEST(ToolsCli, NeighbourTableFailuresAndJapaneseOutput) {
             "{\"ipAddress\":\"192.168.0.1\",\"macAddress\":\"02-3b-5d-00-1a-01\",\"entryType\":\"\uFFFD\uFFFD\uFFFDI\","
             "\"interface\":\"192.168.0.15\"}");
   EXPECT_EQ(ja.answer["devices"][3]["ipAddress"], "192.168.0.255");
+}
+
+// Japanese Windows: the stand-ins replay the Shift_JIS recordings and the
+// runner reads them from the OEM code page. Only where that is 932; the
+// Japanese-locale run under wine sets KORRIN_REQUIRE_OEM_CODE_PAGE so that a
+// wrong locale fails instead of skipping.
+class JapaneseWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (oem_code_page() == 932) return;
+    ASSERT_TRUE(get_env("KORRIN_REQUIRE_OEM_CODE_PAGE").empty()) << "OEM code page " << oem_code_page();
+    GTEST_SKIP() << "OEM code page " << oem_code_page() << ", not 932";
+  }
+
+  // The office site with the Japanese recordings in place of the English ones.
+  fs::path site(const Scratch& scratch) {
+    const fs::path office = office_site();
+    return make_site(scratch,
+                     "powershell | Get-NetIPConfiguration | 0 | ipconfig.json | -\n"
+                     "powershell | Resolve-DnsName | 0 | dns-resolve.txt | -\n"
+                     "netsh | wlan show interfaces | 0 | interfaces.txt | -\n"
+                     "ping | 192.168.10.1 | 0 | ping.txt | -\n"
+                     "netsh | wlan show networks mode=bssid | 0 | win10.txt | -\n"
+                     "powershell | -Command netsh wlan show networks mode=bssid | 0 | win11.txt | -\n"
+                     "cmd | /C netsh wlan show networks mode=bssid | 1 | - | -\n"
+                     "arp | -a | 0 | arp.txt | -\n",
+                     {{"ipconfig.json", office / "ipconfig.json"},
+                      {"dns-resolve.txt", office / "dns-resolve.txt"},
+                      {"ping.txt", fixture("ping/reply-ja-cp932.txt")},
+                      {"interfaces.txt", fixture("netsh-interfaces/ja-cp932.txt")},
+                      {"win10.txt", fixture("netsh-networks/ja-cp932.txt")},
+                      {"win11.txt", fixture("netsh-networks/ja-win11-cp932.txt")},
+                      {"arp.txt", fixture("arp/ja-cp932.txt")}});
+  }
+};
+
+void expect_no_replacement(const CliRun& run) {
+  EXPECT_EQ(run.output.stdout_text.find("\uFFFD"), std::string::npos) << run.output.stdout_text;
+}
+
+TEST_F(JapaneseWindows, DiagnosisReadsTheJapaneseLink) {
+  Scratch scratch;
+  const auto run = run_cli("run_basic_diagnosis", site(scratch));
+  expect_no_replacement(run);
+  const json* wifi = nullptr;
+  for (const auto& item : run.answer) {
+    if (item["id"] == "wifi") wifi = &item;
+  }
+  ASSERT_NE(wifi, nullptr) << run.output.stdout_text;
+  EXPECT_EQ((*wifi)["status"], "ok");
+  EXPECT_EQ((*wifi)["evidence"].dump(),
+            R"([{"label":"SSID","value":"GENBA-AP-5G"},{"label":"信号","value":"90%"},)"
+            R"({"label":"RSSI","value":"未取得"},{"label":"規格","value":"802.11ac"},)"
+            R"({"label":"チャンネル","value":"40"},{"label":"認証","value":"WPA2-パーソナル"}])");
+}
+
+TEST_F(JapaneseWindows, SurveyReadsBothJapaneseLayouts) {
+  Scratch scratch;
+  const auto run = run_cli("scan_nearby_wifi", site(scratch));
+  expect_no_replacement(run);
+  const json& a = run.answer;
+  EXPECT_EQ(a["message"], "周辺 Wi-Fi 情報を読み取りました。2経路で確認");
+  ASSERT_EQ(a["count"], 7);
+  EXPECT_EQ(a["networks"][0].dump(),
+            R"({"ssid":"GENBA-AP-5G","bssid":"02:3b:5d:00:1a:05","signal":"90%","channel":"40","band":"不明",)"
+            R"("radioType":"802.11ac","authentication":"WPA2-パーソナル"})");
+  EXPECT_EQ(a["networks"][1].dump(),
+            R"({"ssid":"KOUJOU-NET","bssid":"02:5a:c3:10:22:01","signal":"88%","channel":"52","band":"5 GHz",)"
+            R"("radioType":"802.11ax","authentication":"WPA2-パーソナル"})");
+  EXPECT_EQ(a["networks"][5].dump(),
+            R"({"ssid":"Hidden network","bssid":"12:5a:c3:10:22:07","signal":"40%","channel":"100","band":"5 GHz",)"
+            R"("radioType":"802.11ax","authentication":"WPA3-パーソナル"})");
+  EXPECT_EQ(a["networks"][6]["authentication"], "オープン");
+  EXPECT_EQ(a["channelSummary"].dump(),
+            R"([{"channel":"100","count":2,"strongestSignal":"46%"},{"channel":"40","count":1,"strongestSignal":"90%"},)"
+            R"({"channel":"52","count":1,"strongestSignal":"88%"},{"channel":"6","count":1,"strongestSignal":"81%"},)"
+            R"({"channel":"1","count":1,"strongestSignal":"71%"},{"channel":"13","count":1,"strongestSignal":"34%"}])");
+}
+
+TEST_F(JapaneseWindows, NeighbourTableKeepsTheJapaneseTypes) {
+  Scratch scratch;
+  const auto run = run_cli("read_lan_neighbors", site(scratch));
+  expect_no_replacement(run);
+  ASSERT_EQ(run.answer["count"], 4);
+  EXPECT_EQ(run.answer["devices"][0].dump(),
+            R"({"ipAddress":"192.168.0.1","macAddress":"02-3b-5d-00-1a-01","entryType":"動的","interface":"192.168.0.15"})");
+  EXPECT_EQ(run.answer["devices"][3].dump(),
+            R"({"ipAddress":"192.168.0.255","macAddress":"ff-ff-ff-ff-ff-ff","entryType":"静的","interface":"192.168.0.15"})");
+}
+
+// The English recordings answer as on an English PC (the survey and the
+// neighbour table also run under the default locale, in ToolsCli above).
+TEST_F(JapaneseWindows, EnglishRecordingsAnswerAsBefore) {
+  const auto diagnosis = run_cli("run_basic_diagnosis", office_site());
+  const json* wifi = nullptr;
+  for (const auto& item : diagnosis.answer) {
+    if (item["id"] == "wifi") wifi = &item;
+  }
+  ASSERT_NE(wifi, nullptr) << diagnosis.output.stdout_text;
+  EXPECT_EQ((*wifi)["status"], "ok");
+  EXPECT_EQ((*wifi)["evidence"].dump(),
+            R"([{"label":"SSID","value":"SITE-OFFICE"},{"label":"信号","value":"85%"},)"
+            R"({"label":"RSSI","value":"-58"},{"label":"規格","value":"802.11ax"},)"
+            R"({"label":"チャンネル","value":"36"},{"label":"認証","value":"WPA2-Personal"}])");
+  const auto survey = run_cli("scan_nearby_wifi", office_site());
+  EXPECT_EQ(survey.answer["count"], 9);
+  EXPECT_EQ(survey.answer["networks"][0]["authentication"], "WPA2-Personal");
+  const auto lan = run_cli("read_lan_neighbors", office_site());
+  EXPECT_EQ(lan.answer["count"], 6);
+  EXPECT_EQ(lan.answer["devices"][0]["entryType"], "static");
+}
+
+TEST_F(JapaneseWindows, LocationPermissionRefusal) {
+  Scratch scratch;
+  const auto site = make_site(scratch,
+                              "netsh | * | 1 | denied.txt | -\npowershell | * | 1 | - | -\ncmd | * | 1 | - | -\n",
+                              {{"denied.txt", fixture("netsh-networks/location-permission-ja-cp932.txt")}});
+  const auto run = run_cli("scan_nearby_wifi", site);
+  EXPECT_EQ(run.answer["count"], 0);
+  EXPECT_EQ(run.answer["message"], kLocationDenied) << run.output.stdout_text;
 }
 
 }  // namespace

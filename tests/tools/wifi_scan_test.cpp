@@ -12,6 +12,7 @@
 namespace korrin {
 namespace {
 
+using testing::cp932_fixture;
 using testing::decoded_fixture;
 using testing::exited;
 using testing::FakeRunner;
@@ -254,6 +255,56 @@ TEST(ScanNearbyWifi, RunsEveryRouteAndCountsTheKeptOnes) {
   EXPECT_EQ(result.channel_summary, summary);
 }
 
+const std::string kLocationDenied =
+    "位置情報のアクセス許可がないため、Windows が周辺 Wi-Fi 情報の読み取りを許可しませんでした。"
+    "設定 > プライバシーとセキュリティ > 位置情報 で「位置情報サービス」と"
+    "「デスクトップ アプリに位置情報へのアクセスを許可する」をオンにしてください。";
+
+TEST(ParseNetworkList, JapaneseKeys) {
+  // Windows 10: 無線タイプ, no バンド line.
+  const std::vector<WifiNetwork> expected_ja = {
+      ap("GENBA-AP-5G", "02:3b:5d:00:1a:05", "90%", "40", "不明", "802.11ac", "WPA2-パーソナル"),
+      ap("GENBA-AP-2G", "02:3b:5d:00:1a:04", "81%", "6", "不明", "802.11n", "WPA2-パーソナル"),
+      ap("GENBA-AP-5G", "02:3b:5d:00:2c:05", "46%", "100", "不明", "802.11ac", "WPA2-パーソナル"),
+      ap("FREE_SPOT_JP", "5e:c7:20:8a:13:f9", "34%", "13", "不明", "802.11n", "オープン"),
+  };
+  EXPECT_EQ(parse_network_list(cp932_fixture("netsh-networks/ja-cp932.txt")), expected_ja);
+
+  // Windows 11: English-width padding and a バンド line per access point.
+  const std::vector<WifiNetwork> expected_win11 = {
+      ap("KOUJOU-NET", "02:5a:c3:10:22:01", "88%", "52", "5 GHz", "802.11ax", "WPA2-パーソナル"),
+      ap("KOUJOU-NET", "02:5a:c3:10:22:00", "71%", "1", "2.4 GHz", "802.11ax", "WPA2-パーソナル"),
+      ap("Hidden network", "12:5a:c3:10:22:07", "40%", "100", "5 GHz", "802.11ax", "WPA3-パーソナル"),
+  };
+  EXPECT_EQ(parse_network_list(cp932_fixture("netsh-networks/ja-win11-cp932.txt")), expected_win11);
+
+  // The radio type under the key show interfaces uses; header and count
+  // lines in any wording change nothing.
+  EXPECT_EQ(parse_network_list("現在 1 個のネットワークが表示されています。 : x\r\nSSID 1 : A\r\n    認証 : オープン\r\n"
+                               "    BSSID 1 : aa:00:00:00:00:01\r\n         無線の種類 : 802.11g\r\n"
+                               "         チャネル使用率 : 5\r\n"),
+            (std::vector<WifiNetwork>{ap("A", "aa:00:00:00:00:01", "不明", "不明", "不明", "802.11g", "オープン")}));
+}
+
+TEST(ScanNearbyWifi, LocationPermissionRefusal) {
+  const std::string texts[] = {decoded_fixture("netsh-networks/location-permission-en.txt"),
+                               cp932_fixture("netsh-networks/location-permission-ja-cp932.txt")};
+  for (const auto& text : texts) {
+    for (const int code : {1, 0}) {
+      FakeRunner runner;
+      runner.answers = {{"netsh", exited(code, text)}};
+      const auto result = scan_nearby_wifi(runner);
+      EXPECT_EQ(to_json(result).dump(),
+                R"({"count":0,"networks":[],"channelSummary":[],"message":")" + kLocationDenied + "\"}")
+          << text;
+    }
+  }
+  // A route that did answer wins over one that was refused.
+  FakeRunner runner;
+  runner.answers = {{"netsh", exited(1, texts[1])}, {"cmd", exited(0, decoded_fixture("netsh-networks/office-en.txt"))}};
+  EXPECT_EQ(scan_nearby_wifi(runner).message, "周辺 Wi-Fi 情報を読み取りました。1経路で確認");
+}
+
 TEST(ScanNearbyWifi, SkipsRoutesThatFailOrPrintNoSsid) {
   const std::string win10 = decoded_fixture("netsh-networks/win10-no-band-en.txt");
   const std::string denied = decoded_fixture("netsh-networks/location-permission-en.txt");
@@ -271,7 +322,7 @@ TEST(ScanNearbyWifi, SkipsRoutesThatFailOrPrintNoSsid) {
       {"nothing starts", {}, "Wi-Fi 情報を読み取れませんでした。WindowsのWi-Fi一覧を開いて周辺APが見えるか確認してください。", 0},
       {"location access off",
        {{"netsh", exited(1, denied)}, {"powershell", exited(0, denied)}, {"cmd", exited(0, denied)}},
-       "Wi-Fi 情報を読み取れませんでした。WindowsのWi-Fi一覧を開いて周辺APが見えるか確認してください。", 0},
+       kLocationDenied, 0},
       {"SSID printed but no usable BSSID",
        {{"netsh", exited(0, "SSID 1 : A\nBSSID 1 : \n")}},
        "Wi-Fi 情報を読み取れませんでした。WindowsのWi-Fi一覧を開いて周辺APが見えるか確認してください。", 0},

@@ -2,6 +2,7 @@ import { statusClass, statusWord } from '../status';
 import { useApp } from '../store/context';
 import { selectedItem } from '../store/state';
 import { EmptyState, ResultCells, SectionHeading, StatusDot } from './common';
+import { itemNeedsLocation, LocationSettingsButton } from './LocationSettings';
 import './DiagnosisView.css';
 
 export function DiagnosisView() {
@@ -62,6 +63,7 @@ export function DiagnosisView() {
                 ))}
               </dl>
             )}
+            {itemNeedsLocation(selected) && <LocationSettingsButton />}
           </article>
         </div>
       ) : (

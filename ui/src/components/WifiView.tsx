@@ -3,6 +3,7 @@ import { SignalChart } from '../charts/SignalChart';
 import { useApp } from '../store/context';
 import { itemsWithIds, WIFI_IDS } from '../store/state';
 import { EmptyState, SectionHeading } from './common';
+import { itemNeedsLocation, LocationSettingsButton, scanNeedsLocation } from './LocationSettings';
 import { ResultSummaryPanel } from './ResultSummaryPanel';
 import './lists.css';
 
@@ -14,6 +15,7 @@ export function WifiView() {
   const refreshing = state.busy.refresh;
   const target = scan?.networks.find((n) => n.bssid === selectedBssid);
   const latest = history[history.length - 1];
+  const needsLocation = scanNeedsLocation(scan?.message) || itemsWithIds(state, WIFI_IDS).some(itemNeedsLocation);
 
   return (
     <section class="view-panel" aria-labelledby="view-wifi">
@@ -66,6 +68,11 @@ export function WifiView() {
         </article>
       )}
 
+      {needsLocation && (
+        <p class="result-line">
+          <LocationSettingsButton />
+        </p>
+      )}
       {scan ? (
         <>
           <p class="result-line">
