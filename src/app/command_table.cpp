@@ -1,4 +1,4 @@
-// The ten commands of the page, each decoding its arguments in table order and
+// The commands of the page, each decoding its arguments in table order and
 // calling its module. Handlers use the real runner and connector.
 #include "app/dispatcher.hpp"
 #include "app/health_check.hpp"
@@ -10,6 +10,7 @@
 #include "tools/lan_neighbors.hpp"
 #include "tools/ping_commands.hpp"
 #include "tools/port_check.hpp"
+#include "tools/vendors.hpp"
 #include "tools/wifi_scan.hpp"
 
 namespace korrin {
@@ -74,6 +75,11 @@ const std::vector<Command>& command_table() {
          const auto result = check_common_ports(connector, target, confirmed);
          if (!result) return failure(result.error());
          return to_json(*result);
+       }},
+      {"lookup_vendors",
+       [](const Args& args) -> Answer {
+         const auto addresses = args.string_list("addresses", kMaxVendorAddresses);
+         return lookup_vendors(embedded_vendors(), addresses);
        }},
   };
   return table;

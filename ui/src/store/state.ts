@@ -63,6 +63,8 @@ export interface AppState {
   portConfirmed: boolean;
   port: PortCheckResult | null;
   maskReport: boolean;
+  // Vendor by address as listed, null when the registry names none.
+  vendors: Record<string, string | null>;
 }
 
 export const initialState: AppState = {
@@ -93,6 +95,7 @@ export const initialState: AppState = {
   portConfirmed: false,
   port: null,
   maskReport: true,
+  vendors: {},
 };
 
 export type Action =
@@ -119,7 +122,8 @@ export type Action =
   | { type: 'setPortConfirmed'; confirmed: boolean }
   | { type: 'usePortTarget'; ipAddress: string }
   | { type: 'portDone'; result: PortCheckResult }
-  | { type: 'setMaskReport'; masked: boolean };
+  | { type: 'setMaskReport'; masked: boolean }
+  | { type: 'vendorsKnown'; addresses: string[]; vendors: Array<string | null> };
 
 const withBusy = (s: AppState, key: BusyKey | undefined, on: boolean) =>
   key === undefined ? s.busy : { ...s.busy, [key]: on };
@@ -230,6 +234,13 @@ function step(s: AppState, a: Action): AppState {
       return { ...s, port: a.result, busy: withBusy(s, 'port', false) };
     case 'setMaskReport':
       return { ...s, maskReport: a.masked };
+    case 'vendorsKnown': {
+      const vendors = { ...s.vendors };
+      a.addresses.forEach((address, i) => {
+        vendors[address] = a.vendors[i] ?? null;
+      });
+      return { ...s, vendors };
+    }
   }
 }
 
