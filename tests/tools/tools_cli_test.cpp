@@ -231,9 +231,11 @@ ToolOutput run_cli_args(const std::string& command, const std::string& args) {
 }
 
 TEST(ToolsCli, VendorsOfTheOfficeNeighboursAndSurvey) {
+  const auto lan = run_cli("read_lan_neighbors", office_site());
+  const auto survey = run_cli("scan_nearby_wifi", office_site());
   json addresses = json::array();
-  for (const auto& d : run_cli("read_lan_neighbors", office_site()).answer["devices"]) addresses.push_back(d["macAddress"]);
-  for (const auto& n : run_cli("scan_nearby_wifi", office_site()).answer["networks"]) addresses.push_back(n["bssid"]);
+  for (const auto& d : lan.answer["devices"]) addresses.push_back(d["macAddress"]);
+  for (const auto& n : survey.answer["networks"]) addresses.push_back(n["bssid"]);
   ASSERT_EQ(addresses.size(), 15u);
   // The office's devices all use locally administered addresses; add a
   // registered one from the installed registry, as arp and as netsh print it.
