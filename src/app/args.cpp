@@ -49,6 +49,22 @@ std::uint64_t Args::unsigned_integer(std::string_view key) const {
   invalid(key, invalid_type_reason(v, "u64"));
 }
 
+std::vector<std::string> Args::string_list(std::string_view key, std::size_t most) const {
+  const json& v = require(key);
+  if (!v.is_array()) invalid(key, invalid_type_reason(v, "a sequence"));
+  if (v.size() > most) {
+    invalid(key, "invalid length " + std::to_string(v.size()) + ", expected at most " + std::to_string(most) +
+                     " elements");
+  }
+  std::vector<std::string> texts;
+  texts.reserve(v.size());
+  for (const auto& element : v) {
+    if (!element.is_string()) invalid(key, invalid_type_reason(element, "a string"));
+    texts.push_back(element.get<std::string>());
+  }
+  return texts;
+}
+
 std::vector<DiagnosticResult> Args::results(std::string_view key) const {
   const json& v = require(key);
   auto decoded = decode_results(v);

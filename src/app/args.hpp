@@ -2,6 +2,7 @@
 // Decoding of one command's argument object, kind by kind. A fault throws
 // ArgumentError with the bridge's full failure text; the dispatcher catches it,
 // so handlers read their arguments in table order and stop at the first fault.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -29,6 +30,8 @@ class Args {
   bool boolean(std::string_view key) const;
   // A JSON integer 0..2^64-1 written without fraction or exponent.
   std::uint64_t unsigned_integer(std::string_view key) const;
+  // A JSON array of at most `most` strings, each unchanged.
+  std::vector<std::string> string_list(std::string_view key, std::size_t most) const;
   // A result list by the record decoding rules.
   std::vector<DiagnosticResult> results(std::string_view key) const;
   // Absent or null: nothing; else the value through `decode`, whose failure

@@ -12,6 +12,7 @@
 #include "tools/lan_neighbors.hpp"
 #include "tools/ping_commands.hpp"
 #include "tools/port_check.hpp"
+#include "tools/vendors.hpp"
 #include "tools/wifi_scan.hpp"
 
 namespace korrin {
@@ -102,6 +103,11 @@ const std::vector<Command>& command_table() {
          auto saved = save_work_report(work_report_input(args));
          if (!saved) return failure(saved.error());
          return to_json(saved.value());
+       }},
+      {"lookup_vendors",
+       [](const Args& args) -> Answer {
+         const auto addresses = args.string_list("addresses", kMaxVendorAddresses);
+         return lookup_vendors(embedded_vendors(), addresses);
        }},
   };
   return table;

@@ -75,6 +75,17 @@ if (mode === 'cli') {
   if (missing.size > 0) console.log(`not built yet: ${[...missing].join(', ')}`);
 }
 const lacks = (command) => mode === 'fake' || missing.has(command);
+const callCount = (command) => calls.filter((c) => c === command).length;
+async function untilCalls(command, count) {
+  for (let i = 0; i < 200 && callCount(command) < count; ++i) await new Promise((r) => setTimeout(r, 50));
+  expectTrue(callCount(command) >= count, `${count} ${command} calls`);
+}
+// The vendor column of the first rows of a list, once it is filled.
+async function vendorCells(page, rows, count) {
+  const cells = page.locator(`${rows}:not(.list-header) .cell-vendor`);
+  await page.waitForFunction((sel) => [...document.querySelectorAll(sel)].every((c) => c.textContent !== ''), `${rows}:not(.list-header) .cell-vendor`, { timeout: 10_000 });
+  return (await cells.allTextContents()).slice(0, count);
+}
 
 const host = await startHost({
   root: distDir,
@@ -228,6 +239,16 @@ try {
         await button('電波監視開始').click();
         await page.locator('.history-tile').first().waitFor({ timeout: 10_000 });
       }
+      // The header names the column; the first answer asks for every
+      // address once, later scans of the same access points ask nothing.
+      expectEqual(await page.locator('.wifi-row.list-header .cell').last().textContent(), 'ベンダー', 'vendor heading');
+      const vendors = await vendorCells(page, '.wifi-row', 2);
+      if (mode === 'cli') expectEqual(vendors, ['ローカル管理アドレス', 'ローカル管理アドレス'], 'office vendors');
+      else expectTrue(vendors[0].startsWith('Sample Vendor '), `sample vendor ${vendors[0]}`);
+      const cell = page.locator('.wifi-row:not(.list-header) .cell-vendor').first();
+      expectEqual(await cell.getAttribute('title'), vendors[0], 'whole name on hover');
+      await untilCalls('scan_nearby_wifi', callCount('scan_nearby_wifi') + 1);
+      expectEqual(callCount('lookup_vendors'), 1, 'one lookup for the survey');
     }
   });
   await shot('wifi');
@@ -250,6 +271,7 @@ try {
     await tab('LAN').click();
     const portButton = button('ポート確認');
     expectTrue(await portButton.isDisabled(), 'port button disabled at first');
+    const lookups = callCount('lookup_vendors');
     await button('LANを確認').click();
     if (lacks('read_lan_neighbors')) {
       await page.getByText('エラー: Command read_lan_neighbors not found').waitFor();
@@ -257,6 +279,15 @@ try {
       await page.locator('.result-line').first().waitFor({ timeout: 30_000 });
       const rows = page.locator('.lan-row:not(.list-header)');
       if ((await rows.count()) > 0) {
+        const vendors = await vendorCells(page, '.lan-row', 3);
+        // The office: the broadcast entry first, then the router's locally administered address.
+        if (mode === 'cli') expectEqual(vendors.slice(0, 2), ['不明', 'ローカル管理アドレス'], 'office vendors');
+        else expectEqual(vendors[2], '不明', 'broadcast has no vendor');
+        expectEqual(callCount('lookup_vendors'), lookups + 1, 'one lookup for the neighbours');
+        await button('LANを確認').click();
+        await untilCalls('read_lan_neighbors', 2);
+        await button('LANを確認').waitFor();
+        expectEqual(callCount('lookup_vendors'), lookups + 1, 'no lookup when every address is known');
         const ip = (await rows.first().locator('.cell').first().textContent()).split(' / ')[0];
         await rows.first().dblclick();
         expectEqual(await page.getByLabel('対象IPv4').inputValue(), ip, 'double click fills the target');

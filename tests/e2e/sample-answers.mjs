@@ -102,6 +102,13 @@ export function sampleAnswer(command, args) {
         value: { target: String(args?.target ?? '').trim(), checkedCount: 6, ports, message: '代表ポートだけを確認しました。結果は「開いている可能性がある」と見てください。' },
       };
     }
+    case 'lookup_vendors': {
+      // Long names, so the lists show the ellipsis.
+      const vendors = (args?.addresses ?? []).map((a) =>
+        /^ff/i.test(a) ? null : `Sample Vendor ${a.slice(0, 8).toUpperCase()} Manufacturing Co., Ltd.`,
+      );
+      return { ok: true, value: { vendors } };
+    }
     case 'build_report':
       return { ok: true, value: `ネットワーク診断レポート\r\nmasked: ${args?.masked}\r\n` };
     case 'save_report':

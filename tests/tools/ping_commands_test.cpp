@@ -256,7 +256,8 @@ TEST(PingCommands, BridgeOrderAndArguments) {
   const std::vector<std::string_view> expected = {
       "health_check",     "run_basic_diagnosis", "build_report",       "save_report",
       "run_gateway_stability_check", "run_limited_ping_check", "ping_once", "scan_nearby_wifi",
-      "read_lan_neighbors", "check_common_ports", "build_work_report", "save_work_report"};
+      "read_lan_neighbors", "check_common_ports", "build_work_report", "save_work_report",
+      "lookup_vendors"};
   EXPECT_EQ(names, expected);
 
   // None of these reaches a tool: decoding ends each first, target before sequence.

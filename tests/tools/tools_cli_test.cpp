@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -349,6 +350,77 @@ TEST_F(JapaneseWindows, LocationPermissionRefusal) {
   const auto run = run_cli("scan_nearby_wifi", site);
   EXPECT_EQ(run.answer["count"], 0);
   EXPECT_EQ(run.answer["message"], kLocationDenied) << run.output.stdout_text;
+}
+
+// korrin-cli COMMAND ARGS without the stand-ins.
+ToolOutput run_cli_args(const std::string& command, const std::string& args) {
+  SystemRunner runner;
+  const auto run = runner.run_tool(testing::helper_path("korrin-cli"), {command, args});
+  EXPECT_TRUE(run.ok()) << run.error();
+  return run.ok() ? *run : ToolOutput{};
+}
+
+TEST(ToolsCli, VendorsOfTheOfficeNeighboursAndSurvey) {
+  const auto lan = run_cli("read_lan_neighbors", office_site());
+  const auto survey = run_cli("scan_nearby_wifi", office_site());
+  json addresses = json::array();
+  for (const auto& d : lan.answer["devices"]) addresses.push_back(d["macAddress"]);
+  for (const auto& n : survey.answer["networks"]) addresses.push_back(n["bssid"]);
+  ASSERT_EQ(addresses.size(), 15u);
+  // The office's devices all use locally administered addresses; add a
+  // registered one from the installed registry, as arp and as netsh print it.
+  std::ifstream registry(std::string(KORRIN_IEEE_DATA) + "/oui.csv");
+  std::string header, row;
+  std::getline(registry, header);
+  // The first row whose name needs no unquoting.
+  while (std::getline(registry, row) && (row.size() < 13 || row[12] == '"')) {
+  }
+  const auto assignment = row.substr(5, 6);
+  const auto name = row.substr(12, row.find(',', 12) - 12);
+  auto dashed = assignment.substr(0, 2) + "-" + assignment.substr(2, 2) + "-" + assignment.substr(4, 2) + "-00-00-01";
+  addresses.push_back(dashed);
+  for (auto& c : dashed) c = c == '-' ? ':' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  addresses.push_back(dashed);
+
+  const auto run = run_cli_args("lookup_vendors", json{{"addresses", addresses}}.dump());
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  const json vendors = json::parse(run.stdout_text)["vendors"];
+  ASSERT_EQ(vendors.size(), addresses.size());
+  const json local = "ローカル管理アドレス";
+  // Neighbours in address order: two broadcast entries around four devices.
+  EXPECT_EQ(vendors[0], nullptr);
+  for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(vendors[i], local) << addresses[i];
+  EXPECT_EQ(vendors[5], nullptr);
+  for (std::size_t i = 6; i < 15; ++i) EXPECT_EQ(vendors[i], local) << addresses[i];
+  EXPECT_EQ(vendors[15], name);
+  EXPECT_EQ(vendors[16], name);
+}
+
+TEST(ToolsCli, VendorArgumentErrors) {
+  const std::string prefix = "invalid args `addresses` for command `lookup_vendors`: ";
+  json many = json::array();
+  for (int i = 0; i < 257; ++i) many.push_back("00-00-00-00-00-01");
+  const struct {
+    std::string args;
+    std::string error;
+  } cases[] = {
+      {"{}", "command lookup_vendors missing required key addresses"},
+      {R"({"addresses":null})", prefix + "invalid type: null, expected a sequence"},
+      {R"({"addresses":"00-1a-2b-3c-4d-5e"})", prefix + "invalid type: string \"00-1a-2b-3c-4d-5e\", expected a sequence"},
+      {R"({"addresses":["00-1a-2b-3c-4d-5e",5]})", prefix + "invalid type: integer `5`, expected a string"},
+      {R"({"addresses":[null]})", prefix + "invalid type: null, expected a string"},
+      {json{{"addresses", many}}.dump(), prefix + "invalid length 257, expected at most 256 elements"},
+  };
+  for (const auto& c : cases) {
+    const auto run = run_cli_args("lookup_vendors", c.args);
+    EXPECT_EQ(run.exit_code, 1) << c.args;
+    EXPECT_EQ(run.stdout_text, "") << c.args;
+    EXPECT_EQ(run.stderr_text, c.error + "\n") << c.args;
+  }
+  many.erase(many.begin());
+  const auto full = run_cli_args("lookup_vendors", json{{"addresses", many}, {"extra", 1}}.dump());
+  ASSERT_EQ(full.exit_code, 0) << full.stderr_text;
+  EXPECT_EQ(json::parse(full.stdout_text)["vendors"].size(), 256u);
 }
 
 }  // namespace

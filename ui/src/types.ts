@@ -82,6 +82,10 @@ export interface LanNeighborsResult {
   message: string;
 }
 
+export interface VendorLookup {
+  vendors: Array<string | null>;
+}
+
 export interface PortCheckItem {
   port: number;
   label: string;

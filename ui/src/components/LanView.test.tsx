@@ -15,6 +15,7 @@ describe('lan view', () => {
         devices: [{ ipAddress: '192.168.1.20', macAddress: '00-1a-2b-3c-4d-5e', entryType: 'dynamic', interface: '192.168.1.10' }],
         message: 'LAN 内で既に確認済みの端末情報を読み取りました。',
       }),
+      lookup_vendors: () => ({ vendors: ['Example Networks, Inc.'] }),
       check_common_ports: (args) => ({ target: String(args.target).trim(), checkedCount: 2, ports, message: '代表ポートだけを確認しました。' }),
     });
     const { container } = renderApp(invoke, { view: 'lan' });
@@ -28,12 +29,16 @@ describe('lan view', () => {
     await waitFor(() => screen.getByText('1件'));
     const row = container.querySelector('.lan-row:not(.list-header)') as HTMLElement;
     expect(row.title).toBe('ダブルクリックでポート確認対象にセット');
-    expect([...row.querySelectorAll('.cell')].map((c) => c.textContent)).toEqual(['192.168.1.20 / dynamic', '00-1a-2b-3c-4d-5e', '192.168.1.10']);
+    await waitFor(() => screen.getByText('Example Networks, Inc.'));
+    expect([...row.querySelectorAll('.cell')].map((c) => c.textContent)).toEqual([
+      '192.168.1.20 / dynamic', '00-1a-2b-3c-4d-5e', '192.168.1.10', 'Example Networks, Inc.',
+    ]);
+    expect((row.querySelector('.cell-vendor') as HTMLElement).title).toBe('Example Networks, Inc.');
 
     fireEvent.dblClick(row);
     expect(field.value).toBe('192.168.1.20');
     expect(box.checked).toBe(true);
-    expect(calls.map((c) => c.command)).toEqual(['read_lan_neighbors']);
+    expect(calls.map((c) => c.command)).toEqual(['read_lan_neighbors', 'lookup_vendors']);
 
     // Blanks alone or an unticked box keep the button disabled.
     fireEvent.input(field, { target: { value: '   ' } });
@@ -46,7 +51,7 @@ describe('lan view', () => {
 
     fireEvent.click(button);
     await waitFor(() => screen.getByText('2件'));
-    expect(calls[1]).toEqual({ command: 'check_common_ports', args: { target: ' 192.168.1.20 ', confirmed: true } });
+    expect(calls[2]).toEqual({ command: 'check_common_ports', args: { target: ' 192.168.1.20 ', confirmed: true } });
     expect([...container.querySelectorAll('.port-row')].map((r) => r.className)).toEqual(['port-row closed', 'port-row open']);
     expect(container.querySelector('.port-row.open')?.textContent).toBe('80Web開いている可能性があります2 ms');
   });

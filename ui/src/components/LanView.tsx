@@ -1,7 +1,8 @@
 import { portCheckEnabled } from '../store/actions';
 import { useApp } from '../store/context';
 import { itemsWithIds, LAN_IDS } from '../store/state';
-import { EmptyState, SectionHeading } from './common';
+import { vendorText } from '../store/vendors';
+import { EmptyState, SectionHeading, VendorCell } from './common';
 import { ResultSummaryPanel } from './ResultSummaryPanel';
 import './lists.css';
 
@@ -37,6 +38,7 @@ export function LanView() {
                 <span class="cell">IP / 種別</span>
                 <span class="cell">MAC</span>
                 <span class="cell">IF</span>
+                <span class="cell">ベンダー</span>
               </div>
               {lan.devices.map((d, i) => (
                 // Enter does for the keyboard what the double click does for the mouse.
@@ -53,6 +55,7 @@ export function LanView() {
                   <span class="cell">{`${d.ipAddress} / ${d.entryType}`}</span>
                   <span class="cell">{d.macAddress}</span>
                   <span class="cell">{d.interface}</span>
+                  <VendorCell text={vendorText(state, d.macAddress)} />
                 </div>
               ))}
             </div>

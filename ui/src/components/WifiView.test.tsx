@@ -44,7 +44,7 @@ describe('wi-fi view', () => {
 
     const rows = container.querySelectorAll('.wifi-row:not(.list-header)');
     expect([...rows[1].querySelectorAll('.cell')].map((c) => c.textContent)).toEqual([
-      'net-bb', 'bb', 'ch 6', '40%', '802.11ac / 5 GHz', 'WPA2-Personal',
+      'net-bb', 'bb', 'ch 6', '40%', '802.11ac / 5 GHz', 'WPA2-Personal', '',
     ]);
     fireEvent.click(rows[1]);
     expect(store.getState()).toMatchObject({ selectedBssid: 'bb', history: [] });

@@ -2,7 +2,8 @@ import { ChannelGraph } from '../charts/ChannelGraph';
 import { SignalChart } from '../charts/SignalChart';
 import { useApp } from '../store/context';
 import { itemsWithIds, WIFI_IDS } from '../store/state';
-import { EmptyState, SectionHeading } from './common';
+import { vendorText } from '../store/vendors';
+import { EmptyState, SectionHeading, VendorCell } from './common';
 import { itemNeedsLocation, LocationSettingsButton, scanNeedsLocation } from './LocationSettings';
 import { ResultSummaryPanel } from './ResultSummaryPanel';
 import './lists.css';
@@ -99,6 +100,7 @@ export function WifiView() {
                 <span class="cell">電波</span>
                 <span class="cell">規格</span>
                 <span class="cell">認証</span>
+                <span class="cell">ベンダー</span>
               </div>
               {scan.networks.map((n, i) => {
                 const isSelected = n.bssid === selectedBssid;
@@ -116,6 +118,7 @@ export function WifiView() {
                     <span class="cell">{n.signal}</span>
                     <span class="cell">{`${n.radioType} / ${n.band}`}</span>
                     <span class="cell">{n.authentication}</span>
+                    <VendorCell text={vendorText(state, n.bssid)} />
                   </button>
                 );
               })}

@@ -30,3 +30,12 @@ export function ResultCells({ item }: { item: DiagnosticResult }) {
 export function EmptyState({ children }: { children: ComponentChildren }) {
   return <p class="empty-state">{children}</p>;
 }
+
+// A list's vendor cell: cut with an ellipsis, whole on hover.
+export function VendorCell({ text }: { text: string }) {
+  return (
+    <span class="cell cell-vendor" title={text || undefined}>
+      {text}
+    </span>
+  );
+}

@@ -2,6 +2,7 @@ import type { Invoke } from '../invoke';
 import { createActions, defaultClipboard, type Actions, type WriteClipboard } from './actions';
 import { localTimeOfDay, startContinuousPing, startWifiPolling, type TimeOfDay } from './polling';
 import { createStore, type AppState, type Store } from './state';
+import { startVendorLookup } from './vendors';
 
 export interface AppServices {
   store: Store;
@@ -25,9 +26,11 @@ export function createApp(invoke: Invoke, options: AppOptions = {}): AppServices
     start() {
       const stopWifi = startWifiPolling(store, invoke, options.timeOfDay ?? localTimeOfDay);
       const stopPing = startContinuousPing(store, invoke);
+      const stopVendors = startVendorLookup(store, invoke);
       return () => {
         stopWifi();
         stopPing();
+        stopVendors();
       };
     },
   };

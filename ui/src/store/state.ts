@@ -67,6 +67,8 @@ export interface AppState {
   port: PortCheckResult | null;
   maskReport: boolean;
   reportKind: ReportKind;
+  // Vendor by address as listed, null when the registry names none.
+  vendors: Record<string, string | null>;
 }
 
 export const initialState: AppState = {
@@ -98,6 +100,7 @@ export const initialState: AppState = {
   port: null,
   maskReport: true,
   reportKind: 'diagnosis',
+  vendors: {},
 };
 
 export type Action =
@@ -126,7 +129,8 @@ export type Action =
   | { type: 'portDone'; result: PortCheckResult }
   | { type: 'setMaskReport'; masked: boolean }
   | { type: 'setReportKind'; kind: ReportKind }
-  | { type: 'reportDone'; text: string; busy: BusyKey };
+  | { type: 'reportDone'; text: string; busy: BusyKey }
+  | { type: 'vendorsKnown'; addresses: string[]; vendors: Array<string | null> };
 
 const withBusy = (s: AppState, key: BusyKey | undefined, on: boolean) =>
   key === undefined ? s.busy : { ...s.busy, [key]: on };
@@ -241,6 +245,13 @@ function step(s: AppState, a: Action): AppState {
       return { ...s, reportKind: a.kind };
     case 'reportDone':
       return { ...s, message: a.text, busy: withBusy(s, a.busy, false) };
+    case 'vendorsKnown': {
+      const vendors = { ...s.vendors };
+      a.addresses.forEach((address, i) => {
+        vendors[address] = a.vendors[i] ?? null;
+      });
+      return { ...s, vendors };
+    }
   }
 }
 
