@@ -61,7 +61,8 @@ describe('report view', () => {
     fireEvent.click(screen.getByText('コピー'));
     await waitFor(() => screen.getByText('レポートをクリップボードにコピーしました。'));
     expect(writeClipboard).toHaveBeenCalledWith('work report');
-    expect(calls).toEqual([
+    // The survey in the store also asks for its vendors; only the report call matters here.
+    expect(calls.filter((c) => c.command !== 'lookup_vendors')).toEqual([
       {
         command: 'build_work_report',
         args: {
