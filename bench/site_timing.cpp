@@ -86,7 +86,7 @@ double median(std::vector<double> v) {
 bool measure(const char* site_name, double delay_s, int runs) {
   SystemRunner runner;
   SystemConnector connector;
-  std::vector<double> diagnosis_s, survey_s, plain_diagnosis_s, plain_survey_s;
+  std::vector<double> diagnosis_s, survey_s, plain_diagnosis_s, plain_survey_s, one_tool_s;
   bool same_diagnosis = true, same_survey = true;
   for (int run = 0; run < runs; ++run) {
     auto start = MonotonicClock::now();
@@ -101,6 +101,10 @@ bool measure(const char* site_name, double delay_s, int runs) {
     start = MonotonicClock::now();
     const auto plain_survey = sequential_survey(runner);
     plain_survey_s.push_back(seconds_since(start));
+    // One tool alone, start-up included: what a chain costs on this machine now.
+    start = MonotonicClock::now();
+    runner.run_tool(scan_routes().front().program, scan_routes().front().arguments);
+    one_tool_s.push_back(seconds_since(start));
     same_diagnosis &= untimed(diagnosis) == untimed(plain_diagnosis);
     same_survey &= to_json(survey).dump() == to_json(plain_survey).dump();
   }
@@ -113,6 +117,9 @@ bool measure(const char* site_name, double delay_s, int runs) {
   std::printf("%s: survey %.0f ms, ratio %.2f to one %.0f ms route (one after another %.0f ms), answer %s\n",
               site_name, s * 1000, s / delay_s, delay_s * 1000, median(plain_survey_s) * 1000,
               same_survey ? "identical" : "DIFFERENT");
+  const double one = median(one_tool_s);
+  std::printf("%s: one tool alone takes %.0f ms here; against that, diagnosis %.2f of two, survey %.2f of one\n",
+              site_name, one * 1000, d / (2 * one), s / one);
   return same_diagnosis && same_survey;
 }
 
