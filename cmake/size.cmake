@@ -1,6 +1,5 @@
 # Smaller programs: the linker drops sections nothing refers to; release
-# builds put every function and datum in a section of its own and optimise
-# across files at link time. Code that runs once per start or per page call
+# builds put every function and datum in a section of its own. Code that runs once per start or per page call
 # (shell, asset table, report text, argument decoding) is optimised for size;
 # the runner and the parsers keep the build type's speed flags.
 if(KORRIN_SANITIZE OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
@@ -15,11 +14,8 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
 endif()
 add_compile_options(-ffunction-sections -fdata-sections)
 
-include(CheckIPOSupported)
-check_ipo_supported(RESULT KORRIN_IPO OUTPUT KORRIN_IPO_ERROR LANGUAGES CXX)
-if(KORRIN_IPO)
-  set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
-endif()
+# No link-time optimisation: the cross compiler (mingw-w64 GCC 12) stops with
+# an internal error in binds_to_current_def_p when it links the core that way.
 
 set(KORRIN_COLD_SOURCES
   src/app/args.cpp
