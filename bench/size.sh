@@ -12,7 +12,10 @@ map="$BUILD/korrin.map"
 size=$(stat -c %s "$exe")
 goal=1572864
 echo "release korrin.exe: $size bytes stripped (goal at most $goal, $( [ "$size" -le "$goal" ] && echo met || echo NOT met))"
-x86_64-w64-mingw32-objdump -h "$exe" | awk '$2 ~ /^\./ { printf "  %-8s %8d bytes\n", $2, strtonum("0x" $3) }'
+x86_64-w64-mingw32-objdump -h "$exe" | /usr/bin/python3 -c "import sys
+for l in sys.stdin:
+    f = l.split()
+    if len(f) > 2 and f[1].startswith(\".\"): print(f\"  {f[1]:<8} {int(f[2], 16):8d} bytes\")"
 [ -f "$map" ] || { echo "no linker map at $map"; exit 0; }
 /usr/bin/python3 - "$map" "$COUNT" <<'PY'
 import collections, re, sys
