@@ -1,9 +1,11 @@
 #!/bin/sh
 # Figures of the window program: executable size, page asset sizes (raw and
 # zlib as embedded), and the time from process start to the page's first
-# paint under Xvfb, over several runs. First paint is the first capture of
-# the window that shows the header's text (many distinct colours), polled
-# every few milliseconds, so the figure is accurate to about one capture.
+# paint under Xvfb, over several runs, alternating with a bare webview window
+# (korrin_bare_window, built beside it) as the yardstick, and the ratio of
+# the medians. First paint is the first capture of the window that shows the
+# header's text (many distinct colours), polled every few milliseconds, so
+# the figure is accurate to about one capture.
 # usage: bench/window.sh [BUILD_DIR] [RUNS]
 set -eu
 BUILD=$(cd "${1:-build/linux}" && pwd)
@@ -31,20 +33,41 @@ for _ in $(seq 100); do [ -s /tmp/korrin-bench-displayfd ] && break; sleep 0.05;
 export DISPLAY=":$(head -n1 /tmp/korrin-bench-displayfd)"
 export PATH="$BIN/standins:$PATH"
 
-for run in $(seq "$RUNS"); do
+# first_paint PROGRAM TITLE: milliseconds from start to first paint, or "none".
+first_paint() {
   start=$(date +%s%N)
-  "$BIN/korrin" >/dev/null 2>"/tmp/korrin-bench-run$run.err" &
+  "$1" >/dev/null 2>>/tmp/korrin-bench-window.err &
   app=$!
   painted=""
   while [ -z "$painted" ]; do
-    window=$(xdotool search --onlyvisible --name '^korrin$' 2>/dev/null | head -n1 || true)
+    window=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -n1 || true)
     if [ -n "$window" ]; then
       colours=$(import -window "$window" -crop 400x80+0+0 -format '%k' info: 2>/dev/null || echo 0)
       [ "${colours:-0}" -gt 20 ] && painted=$(date +%s%N)
     fi
-    [ $(( $(date +%s%N) - start )) -gt 20000000000 ] && { echo "run $run: no paint in 20 s"; break; }
+    [ $(( $(date +%s%N) - start )) -gt 20000000000 ] && break
   done
-  [ -n "$painted" ] && echo "run $run: first paint after $(( (painted - start) / 1000000 )) ms"
   kill $app 2>/dev/null || true
   wait $app 2>/dev/null || true
+  if [ -n "$painted" ]; then echo $(( (painted - start) / 1000000 )); else echo none; fi
+}
+
+# Alternating, so that the machine's load falls on both alike.
+: >/tmp/korrin-bench-window.err
+korrin_ms="" bare_ms=""
+for run in $(seq "$RUNS"); do
+  k=$(first_paint "$BIN/korrin" korrin)
+  b=$(first_paint "$BIN/korrin_bare_window" bare)
+  echo "run $run: korrin first paint after $k ms, bare window after $b ms"
+  [ "$k" != none ] && korrin_ms="$korrin_ms $k"
+  [ "$b" != none ] && bare_ms="$bare_ms $b"
 done
+/usr/bin/python3 - "$korrin_ms" "$bare_ms" <<'PY'
+import statistics, sys
+k = [int(x) for x in sys.argv[1].split()]
+b = [int(x) for x in sys.argv[2].split()]
+if not k or not b:
+    sys.exit("no paint measured")
+mk, mb = statistics.median(k), statistics.median(b)
+print(f"median first paint: korrin {mk:.0f} ms, bare window {mb:.0f} ms, ratio {mk / mb:.2f} (goal at most 1.15)")
+PY

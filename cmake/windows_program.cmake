@@ -19,6 +19,8 @@ configure_file(${PROJECT_SOURCE_DIR}/src/app/resources/korrin_win32.rc.in ${KORR
 set_source_files_properties(${KORRIN_RC} PROPERTIES OBJECT_DEPENDS "${KORRIN_ICON};${KORRIN_MANIFEST}")
 target_sources(korrin PRIVATE ${KORRIN_RC} ${KORRIN_ICON})
 set_target_properties(korrin PROPERTIES WIN32_EXECUTABLE ON)
+# What the linker kept and from where; bench/size.sh reads it.
+target_link_options(korrin PRIVATE -Wl,-Map=${CMAKE_BINARY_DIR}/korrin.map)
 
 set(KORRIN_RELEASE_DIR ${CMAKE_BINARY_DIR}/release)
 set(KORRIN_RELEASE_EXE ${KORRIN_RELEASE_DIR}/korrin.exe)

@@ -11,7 +11,9 @@
 namespace korrin {
 
 // adapter, ip-config, gateway, dns, wifi, gateway-ping, dns-resolve,
-// internet-reachability. Tools run one after another; no failure stops the run.
+// internet-reachability. The tools run at once, the router ping as soon as
+// the gateway is known; no failure stops the run. The runner, connector and
+// HTTP client are called from several threads.
 std::vector<DiagnosticResult> run_basic_diagnosis(ProcessRunner& runner, TcpConnector& connector, HttpClient& http);
 
 }  // namespace korrin

@@ -1,11 +1,13 @@
 // Windows runner: CreateProcessW with a quoted command line, no console window,
-// stdin from NUL, both pipes drained by their own reader threads, and the tool
+// stdin from NUL, only the child's own three handles inherited (tools start
+// concurrently), both pipes drained by their own reader threads, and the tool
 // put in a job object so that a time-out ends it with everything it started.
 // The program is looked up on PATH only: the default search would try the
 // current folder first, where a stray ping.exe could be picked up.
 #include <windows.h>
 
 #include <thread>
+#include <vector>
 
 #include "system/command_line.hpp"
 #include "system/os_error.hpp"
@@ -100,12 +102,35 @@ ToolRun SystemRunner::run_tool(const std::string& program, const std::vector<std
   startup.hStdOutput = out_write.h;
   startup.hStdError = err_write.h;
 
+  // Tools started at the same moment from other threads have inheritable pipe
+  // ends too; the child gets only its own three handles, or else it would
+  // hold another tool's pipe open and that tool's reader would wait for the
+  // wrong process to exit.
+  HANDLE inherited[3] = {null_in.h, out_write.h, err_write.h};
+  SIZE_T list_size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &list_size);
+  std::vector<char> list_memory(list_size);
+  auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_memory.data());
+  if (!InitializeProcThreadAttributeList(list, 1, 0, &list_size)) return failure(last_os_error_text());
+  struct ListGuard {
+    LPPROC_THREAD_ATTRIBUTE_LIST list;
+    ~ListGuard() { DeleteProcThreadAttributeList(list); }
+  } list_guard{list};
+  if (!UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited, sizeof inherited, nullptr,
+                                 nullptr)) {
+    return failure(last_os_error_text());
+  }
+  STARTUPINFOEXW startup_ex{};
+  startup_ex.StartupInfo = startup;
+  startup_ex.StartupInfo.cb = sizeof startup_ex;
+  startup_ex.lpAttributeList = list;
+
   std::wstring command_line = widen(windows_command_line(narrow(resolved), arguments));
   PROCESS_INFORMATION info{};
   const auto started = MonotonicClock::now();
   if (!CreateProcessW(resolved.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                      CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, nullptr,
-                      nullptr, &startup, &info)) {
+                      CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+                      nullptr, nullptr, &startup_ex.StartupInfo, &info)) {
     return failure(last_os_error_text());
   }
   Handle process(info.hProcess);

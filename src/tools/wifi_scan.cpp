@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <future>
 #include <optional>
 #include <unordered_map>
 
@@ -221,12 +222,18 @@ std::vector<ChannelSummary> build_channel_summary(const std::vector<WifiNetwork>
 }
 
 WifiScanResult scan_nearby_wifi(ProcessRunner& runner) {
-  std::vector<std::vector<WifiNetwork>> lists;
   bool location_denied = false;
   // Every route runs even after one succeeded: each may see access points the
-  // others missed, and the merge removes the repeats.
+  // others missed, and the merge removes the repeats. They run at once and are
+  // taken in route order, so the answer does not depend on which ends first.
+  std::vector<std::future<ToolRun>> runs;
   for (const auto& route : scan_routes()) {
-    const auto run = runner.run_tool(route.program, route.arguments);
+    runs.push_back(
+        std::async(std::launch::async, [&runner, &route] { return runner.run_tool(route.program, route.arguments); }));
+  }
+  std::vector<std::vector<WifiNetwork>> lists;
+  for (auto& pending : runs) {
+    const auto run = pending.get();
     if (run.ok() && mentions_location_permission(run->stdout_text)) location_denied = true;
     if (!run.ok() || run->exit_code != 0) continue;
     if (run->stdout_text.find("SSID") == std::string::npos) continue;

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+
+#include "support/arrivals.hpp"
 #include "support/fakes.hpp"
 #include "support/fixtures.hpp"
+#include "support/test_paths.hpp"
 
 namespace korrin {
 namespace {
@@ -11,6 +16,7 @@ namespace {
 using testing::exited;
 using testing::decoded_fixture;
 using testing::ScriptedConnector;
+using testing::MatchingRunner;
 using testing::ScriptedHttp;
 using testing::ScriptedRunner;
 
@@ -29,19 +35,34 @@ void expect_shape(const std::vector<DiagnosticResult>& items) {
   EXPECT_FALSE(items[0].ran_at.empty());
 }
 
+// Apart from ranAt and the measured times, which differ from run to run.
+std::vector<DiagnosticResult> untimed(std::vector<DiagnosticResult> items) {
+  for (auto& item : items) {
+    item.ran_at = "-";
+    for (auto& e : item.evidence) {
+      if (e.label == "所要時間") e.value = "-";
+    }
+  }
+  return items;
+}
+
 std::vector<DiagnosticStatus> statuses(const std::vector<DiagnosticResult>& items) {
   std::vector<DiagnosticStatus> s;
   for (const auto& item : items) s.push_back(item.status);
   return s;
 }
 
-TEST(BasicDiagnosis, OfficeRunsEveryToolInOrder) {
-  ScriptedRunner runner{
-      exited(0, decoded_fixture("ipconfig-json/three-adapters.json")),
-      exited(0, decoded_fixture("netsh-interfaces/connected-strong-en.txt")),
-      exited(0, "Reply from 192.168.10.1: bytes=32 time=2ms TTL=64\r\n"),
-      exited(0, "93.184.215.14\r\n"),
+MatchingRunner office_runner() {
+  return MatchingRunner{
+      {"powershell", "Get-NetIPConfiguration", exited(0, decoded_fixture("ipconfig-json/three-adapters.json"))},
+      {"netsh", "wlan show interfaces", exited(0, decoded_fixture("netsh-interfaces/connected-strong-en.txt"))},
+      {"ping", "192.168.10.1", exited(0, "Reply from 192.168.10.1: bytes=32 time=2ms TTL=64\r\n")},
+      {"powershell", "Resolve-DnsName", exited(0, "93.184.215.14\r\n")},
   };
+}
+
+TEST(BasicDiagnosis, OfficeRunsEveryToolOnce) {
+  MatchingRunner runner = office_runner();
   ScriptedConnector connector;
   ScriptedHttp http{HttpAnswer{200, "", "Microsoft Connect Test"}};
   const auto items = run_basic_diagnosis(runner, connector, http);
@@ -51,18 +72,91 @@ TEST(BasicDiagnosis, OfficeRunsEveryToolInOrder) {
   EXPECT_EQ(items[0].summary, "Wi-Fi が利用可能です。");
 
   ASSERT_EQ(runner.calls.size(), 4u);
-  EXPECT_EQ(runner.calls[0][0], "powershell");
-  EXPECT_NE(runner.calls[0][6].find("Get-NetIPConfiguration"), std::string::npos);
-  EXPECT_EQ(runner.calls[1], (testing::Invocation{"netsh", "wlan", "show", "interfaces"}));
-  EXPECT_EQ(runner.calls[2], (testing::Invocation{"ping", "-n", "1", "-w", "2000", "192.168.10.1"}));
-  EXPECT_NE(runner.calls[3][6].find("Resolve-DnsName"), std::string::npos);
+  const auto powershell = runner.calls_of("powershell");
+  ASSERT_EQ(powershell.size(), 2u);
+  const auto script_with = [&](const char* word) {
+    return std::count_if(powershell.begin(), powershell.end(),
+                         [&](const auto& c) { return c[6].find(word) != std::string::npos; });
+  };
+  EXPECT_EQ(script_with("Get-NetIPConfiguration"), 1);
+  EXPECT_EQ(script_with("Resolve-DnsName"), 1);
+  EXPECT_EQ(runner.calls_of("netsh"), (std::vector<testing::Invocation>{{"netsh", "wlan", "show", "interfaces"}}));
+  EXPECT_EQ(runner.calls_of("ping"),
+            (std::vector<testing::Invocation>{{"ping", "-n", "1", "-w", "2000", "192.168.10.1"}}));
   EXPECT_EQ(connector.endpoints.size(), 2u);  // ports 53 and 443
   EXPECT_EQ(http.calls.size(), 1u);
 }
 
+// Which calls are open together: the IP configuration read does not answer
+// until the Wi-Fi read, the name lookup and the internet probe have started;
+// those three do not answer until the router ping has started. Run one after
+// another, every wait would give up.
+TEST(BasicDiagnosis, IndependentPartsRunAtOnceAndThePingFollowsTheGateway) {
+  MatchingRunner runner = office_runner();
+  ScriptedConnector connector;
+  testing::Arrivals arrivals;
+  std::mutex mutex;
+  std::vector<std::string> gave_up;
+  const auto expect_open = [&](const std::string& who, const std::vector<std::string>& others) {
+    if (arrivals.wait_for(others)) return;
+    const std::lock_guard lock(mutex);
+    gave_up.push_back(who);
+  };
+  runner.on_call = [&](const testing::Invocation& call) {
+    const bool config = call[0] == "powershell" && call[6].find("Get-NetIPConfiguration") != std::string::npos;
+    const std::string who = config ? "config" : call[0] == "powershell" ? "dns" : call[0];
+    arrivals.arrive(who);
+    if (who == "config") expect_open(who, {"netsh", "dns", "internet"});
+    if (who == "netsh" || who == "dns") expect_open(who, {"ping"});
+  };
+  connector.on_connect = [&] {
+    arrivals.arrive("internet");
+    expect_open("internet", {"ping"});
+  };
+  ScriptedHttp http{HttpAnswer{200, "", "Microsoft Connect Test"}};
+  const auto items = run_basic_diagnosis(runner, connector, http);
+  EXPECT_TRUE(gave_up.empty()) << "waited in vain: " << ::testing::PrintToString(gave_up);
+  expect_shape(items);
+  // The same answer as without any overlap.
+  MatchingRunner plain = office_runner();
+  ScriptedConnector plain_connector;
+  ScriptedHttp plain_http{HttpAnswer{200, "", "Microsoft Connect Test"}};
+  EXPECT_EQ(to_json(untimed(items)).dump(),
+            to_json(untimed(run_basic_diagnosis(plain, plain_connector, plain_http))).dump());
+}
+
+// The Wi-Fi read hangs and is killed at its limit (30 s by default, short
+// here); every other item is what it would have been.
+TEST(BasicDiagnosis, AHungToolEndsOnlyItsOwnItem) {
+  EXPECT_EQ(RunnerLimits{}.time_limit, std::chrono::seconds(30));
+  struct HungWifi final : ProcessRunner {
+    MatchingRunner office = office_runner();
+    SystemRunner real{RunnerLimits{std::chrono::milliseconds(300), 1u << 20}};
+    ToolRun run_tool(const std::string& program, const std::vector<std::string>& arguments) override {
+      if (program == "netsh") return real.run_tool(testing::helper_path("korrin-test-child"), {"sleep", "60000"});
+      return office.run_tool(program, arguments);
+    }
+  } runner;
+  ScriptedConnector connector;
+  ScriptedHttp http{HttpAnswer{200, "", "Microsoft Connect Test"}};
+  const auto items = run_basic_diagnosis(runner, connector, http);
+  expect_shape(items);
+  EXPECT_EQ(items[4].status, DiagnosticStatus::unknown);
+  EXPECT_NE(items[4].details.find("timed out after 300 ms"), std::string::npos) << items[4].details;
+
+  MatchingRunner plain = office_runner();
+  ScriptedConnector plain_connector;
+  ScriptedHttp plain_http{HttpAnswer{200, "", "Microsoft Connect Test"}};
+  const auto got = untimed(items);
+  const auto expected = untimed(run_basic_diagnosis(plain, plain_connector, plain_http));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i != 4) EXPECT_EQ(got[i], expected[i]) << items[i].id;
+  }
+}
+
 TEST(BasicDiagnosis, NothingWorksStillEightItems) {
   const std::string missing = "No such file or directory (os error 2)";
-  ScriptedRunner runner{failure(missing), failure(missing), failure(missing)};
+  MatchingRunner runner{{"powershell", "", failure(missing)}, {"netsh", "", failure(missing)}};
   ScriptedConnector connector{"Network is unreachable (os error 101)"};
   ScriptedHttp http;
   const auto items = run_basic_diagnosis(runner, connector, http);
@@ -72,9 +166,8 @@ TEST(BasicDiagnosis, NothingWorksStillEightItems) {
             (std::vector<S>{S::unknown, S::error, S::warning, S::warning, S::unknown, S::unknown, S::unknown, S::error}));
   // No gateway: no ping; name resolution and the internet check still run.
   ASSERT_EQ(runner.calls.size(), 3u);
-  EXPECT_EQ(runner.calls[0][0], "powershell");
-  EXPECT_EQ(runner.calls[1][0], "netsh");
-  EXPECT_EQ(runner.calls[2][0], "powershell");
+  EXPECT_EQ(runner.calls_of("powershell").size(), 2u);
+  EXPECT_EQ(runner.calls_of("netsh").size(), 1u);
   EXPECT_EQ(items[5].evidence, (std::vector<EvidenceItem>{{"送信先", "未取得"}}));
   EXPECT_EQ(items[7].evidence[2], (EvidenceItem{"結果", "Network is unreachable (os error 101)"}));
   EXPECT_EQ(items[7].evidence.back(), (EvidenceItem{"追加確認", "1.1.1.1:443: Network is unreachable (os error 101)"}));
@@ -82,7 +175,9 @@ TEST(BasicDiagnosis, NothingWorksStillEightItems) {
 }
 
 TEST(BasicDiagnosis, AnswersAsAJsonArrayThatDecodesBack) {
-  ScriptedRunner runner{exited(0, "[]"), exited(1), exited(1)};
+  MatchingRunner runner{{"powershell", "Get-NetIPConfiguration", exited(0, "[]")},
+                        {"netsh", "", exited(1)},
+                        {"powershell", "Resolve-DnsName", exited(1)}};
   ScriptedConnector connector{"connection timed out"};
   ScriptedHttp http;
   const auto items = run_basic_diagnosis(runner, connector, http);

@@ -49,10 +49,14 @@ assert ev("dns")["DNS"] == "192.168.10.1, 2001:db8:10::1"
 assert ev("wifi")["信号"] == "85%" and ev("wifi")["SSID"] == "SITE-OFFICE"
 assert by["gateway-ping"]["summary"] == "ルーターから応答がありました。"
 assert ev("dns-resolve")["取得 IP"] == "93.184.215.14"
-assert [c[0] for c in calls] == ["powershell", "netsh", "ping", "powershell"], calls
-assert calls[0][1:6] == ["-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-Command"] and len(calls[0]) == 7
-assert len(calls[0][6].encode()) == 615 and "Get-NetIPConfiguration" in calls[0][6] and "Resolve-DnsName example.com" in calls[3][6]
-assert calls[2] == ["ping", "-n", "1", "-w", "2000", "192.168.10.1"], calls[2]
+# The tools run at once (the ping after the configuration), so in any order.
+assert sorted(c[0] for c in calls) == ["netsh", "ping", "powershell", "powershell"], calls
+config = [c for c in calls if c[0] == "powershell" and "Get-NetIPConfiguration" in c[6]]
+lookup = [c for c in calls if c[0] == "powershell" and "Resolve-DnsName example.com" in c[6]]
+assert len(config) == 1 and len(lookup) == 1, calls
+assert config[0][1:6] == ["-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-Command"] and len(config[0]) == 7
+assert len(config[0][6].encode()) == 615
+assert [c for c in calls if c[0] == "ping"] == [["ping", "-n", "1", "-w", "2000", "192.168.10.1"]], calls
 '
 
 # The router is down but the local stack answers for it: ping exits 0 with

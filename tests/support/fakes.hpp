@@ -1,13 +1,14 @@
 #pragma once
 // Fakes for check tests: a runner that answers from a script of tool runs, one
-// per invocation; a runner that answers per program from a table; a
-// connector with a fixed answer or one per port; and an HTTP client with a
-// fixed answer. All record what they got; the connectors may be called from
-// several threads at once.
+// per invocation; a runner that answers per program from a table; a runner
+// that answers by program and argument text; a connector with a fixed
+// answer or one per port; and an HTTP client with a fixed answer. All record
+// what they got and may be called from several threads.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -33,6 +34,7 @@ class ScriptedRunner final : public ProcessRunner {
   ToolRun run_tool(const std::string& program, const std::vector<std::string>& arguments) override {
     Invocation call{program};
     call.insert(call.end(), arguments.begin(), arguments.end());
+    const std::lock_guard lock(mutex_);
     calls.push_back(std::move(call));
     if (answers_.empty()) {
       ADD_FAILURE() << "unexpected run of " << program;
@@ -46,7 +48,53 @@ class ScriptedRunner final : public ProcessRunner {
   std::vector<Invocation> calls;
 
  private:
+  std::mutex mutex_;
   std::deque<ToolRun> answers_;
+};
+
+// The first rule whose program matches and whose needle occurs in the
+// arguments joined by spaces answers ("" matches any). `on_call` runs outside
+// the lock before the answer is given, so a test can hold calls open.
+class MatchingRunner final : public ProcessRunner {
+ public:
+  struct Rule {
+    std::string program;
+    std::string needle;
+    ToolRun answer;
+  };
+  MatchingRunner(std::initializer_list<Rule> rules) : rules_(rules) {}
+
+  ToolRun run_tool(const std::string& program, const std::vector<std::string>& arguments) override {
+    Invocation call{program};
+    call.insert(call.end(), arguments.begin(), arguments.end());
+    if (on_call) on_call(call);
+    std::string joined;
+    for (const auto& a : arguments) joined += (joined.empty() ? "" : " ") + a;
+    const std::lock_guard lock(mutex_);
+    calls.push_back(std::move(call));
+    for (const auto& rule : rules_) {
+      if (rule.program == program && joined.find(rule.needle) != std::string::npos) return rule.answer;
+    }
+    ADD_FAILURE() << "no rule for " << program << " " << joined;
+    return failure("no rule");
+  }
+
+  // The calls of one program, in the order they came.
+  std::vector<Invocation> calls_of(const std::string& program) const {
+    const std::lock_guard lock(mutex_);
+    std::vector<Invocation> of;
+    for (const auto& c : calls) {
+      if (c[0] == program) of.push_back(c);
+    }
+    return of;
+  }
+
+  std::function<void(const Invocation&)> on_call;
+  std::vector<Invocation> calls;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Rule> rules_;
 };
 
 class ScriptedConnector final : public TcpConnector {
@@ -54,12 +102,14 @@ class ScriptedConnector final : public TcpConnector {
   explicit ScriptedConnector(std::optional<std::string> answer = std::nullopt) : answer_(std::move(answer)) {}
 
   std::optional<std::string> connect(const Ipv4Endpoint& endpoint, std::chrono::milliseconds timeout) override {
-    std::lock_guard lock(mutex_);
+    if (on_connect) on_connect();
+    const std::lock_guard lock(mutex_);
     endpoints.push_back(endpoint);
     timeouts.push_back(timeout);
     return answer_;
   }
 
+  std::function<void()> on_connect;  // runs before the answer, outside the lock
   std::vector<Ipv4Endpoint> endpoints;
   std::vector<std::chrono::milliseconds> timeouts;
 
@@ -125,11 +175,15 @@ class FakeRunner final : public ProcessRunner {
   std::vector<ToolCall> calls;
 
   ToolRun run_tool(const std::string& program, const std::vector<std::string>& arguments) override {
+    const std::lock_guard lock(mutex_);
     calls.push_back({program, arguments});
     const auto it = answers.find(program);
     if (it == answers.end()) return failure("The system cannot find the file specified. (os error 2)");
     return it->second;
   }
+
+ private:
+  std::mutex mutex_;
 };
 
 inline ToolRun exited(int code, std::string stdout_text = "", std::string stderr_text = "") {

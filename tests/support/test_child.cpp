@@ -5,14 +5,22 @@
 //   exit N OUT ERR     writes OUT to stdout, ERR to stderr, exits with N
 //   bytes HEX          writes the bytes given in hex to stdout
 //   stdin              reads stdin to its end and prints how many bytes came
+//   fill N C           writes N copies of the character C to stdout
+//   await PATH         waits until PATH exists (at most a minute), then exits
+//   pipes              (POSIX) prints the descriptors above 2 that are pipes
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
 
 #include "system/utf8_argv.hpp"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 
 int main(int argc, char** argv) {
@@ -55,6 +63,33 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (mode == "fill" && args.size() == 4 && args[3].size() == 1) {
+    const std::string chunk(65536, args[3][0]);
+    for (std::size_t left = std::stoull(args[2]); left > 0;) {
+      const std::size_t n = std::min(left, chunk.size());
+      std::fwrite(chunk.data(), 1, n, stdout);
+      left -= n;
+    }
+    return 0;
+  }
+  if (mode == "await" && args.size() == 3) {
+    const auto path = std::filesystem::u8path(args[2]);
+    for (int i = 0; i < 6000 && !std::filesystem::exists(path); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+  }
+#ifndef _WIN32
+  if (mode == "pipes") {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      const int fd = std::stoi(entry.path().filename().string());
+      std::error_code error;
+      const auto target = std::filesystem::read_symlink(entry.path(), error);
+      if (fd > 2 && !error && target.string().rfind("pipe:", 0) == 0) std::printf("%d ", fd);
+    }
+    return 0;
+  }
+#endif
   if (mode == "stdin") {
     std::size_t count = 0;
     while (std::fgetc(stdin) != EOF) ++count;

@@ -3,6 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <future>
+#include <thread>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#endif
+
+#include "support/temp_folder.hpp"
 #include "support/test_paths.hpp"
 #include "system/os_error.hpp"
 #include "system/text.hpp"
@@ -117,6 +126,86 @@ TEST(SystemRunner, OutputIsDecodedWithReplacement) {
   ASSERT_TRUE(utf8.ok()) << utf8.error();
   EXPECT_EQ(utf8->stdout_text, "名前");
 }
+
+// Eight tools started at once from eight threads, each writing 1 MiB, while
+// eight long-lived tools start beside them. A child that inherited another
+// run's pipe end would hold that pipe open until it exits, and the run would
+// not end with the output complete; the long-lived ones only exit once every
+// writer has ended, so a leak shows as a writer that never ends.
+TEST(SystemRunner, ConcurrentRunsKeepToThemselves) {
+  testing::TempFolder folder;
+  const std::string release = testing::path_text(folder.path() / "release");
+  const std::size_t one_mib = 1u << 20;
+  std::vector<std::future<ToolRun>> holders;
+  std::vector<std::future<std::string>> writers;
+  std::promise<void> go;
+  std::shared_future<void> start = go.get_future().share();
+  for (int i = 0; i < 8; ++i) {
+    holders.push_back(std::async(std::launch::async, [&, start] {
+      start.wait();
+      SystemRunner runner;
+      return runner.run_tool(child(), {"await", release});
+    }));
+    writers.push_back(std::async(std::launch::async, [&, start, i] {
+      start.wait();
+      SystemRunner runner;
+      std::string problems;
+      const char letter = static_cast<char>('a' + i);
+      for (int round = 0; round < 3; ++round) {
+        const auto run = runner.run_tool(child(), {"fill", std::to_string(one_mib), std::string(1, letter)});
+        if (!run.ok()) {
+          problems += run.error() + "; ";
+        } else if (run->stdout_text != std::string(one_mib, letter)) {
+          problems += "output of " + std::string(1, letter) + " incomplete or mixed; ";
+        }
+      }
+      return problems;
+    }));
+  }
+  go.set_value();
+  for (auto& w : writers) {
+    if (w.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ADD_FAILURE() << "a run did not end: another child holds its pipe";
+      continue;
+    }
+    EXPECT_EQ(w.get(), "");
+  }
+  std::ofstream(folder.path() / "release").put('1');
+  for (auto& h : holders) {
+    const auto run = h.get();
+    EXPECT_TRUE(run.ok()) << run.error();
+  }
+}
+
+#ifndef _WIN32
+// The pipes are close-on-exec: a tool sees its own three streams only, even
+// while other runs have their pipes open.
+TEST(SystemRunner, ChildrenInheritNoOtherPipes) {
+  std::vector<std::future<ToolRun>> runs;
+  for (int i = 0; i < 8; ++i) {
+    runs.push_back(std::async(std::launch::async, [] {
+      SystemRunner runner;
+      return runner.run_tool(child(), {"pipes"});
+    }));
+  }
+  // Pipes this test process was itself given to pass on are not the runner's.
+  std::string passed_on;
+  for (int fd = 3; fd < 1024; ++fd) {
+    const int flags = ::fcntl(fd, F_GETFD);
+    if (flags >= 0 && !(flags & FD_CLOEXEC)) passed_on += std::to_string(fd) + " ";
+  }
+  for (auto& r : runs) {
+    const auto run = r.get();
+    ASSERT_TRUE(run.ok()) << run.error();
+    std::string extra;
+    for (std::size_t at = 0, end; (end = run->stdout_text.find(' ', at)) != std::string::npos; at = end + 1) {
+      const std::string fd = run->stdout_text.substr(at, end - at + 1);
+      if (passed_on.find(fd) != 0 && passed_on.find(" " + fd) == std::string::npos) extra += fd;
+    }
+    EXPECT_EQ(extra, "");
+  }
+}
+#endif
 
 class RecordingRunner : public ProcessRunner {
  public:

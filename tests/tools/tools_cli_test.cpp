@@ -2,6 +2,8 @@
 // the stand-in tools first on PATH, answering from a site folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -127,7 +129,10 @@ TEST(ToolsCli, OfficeSurveyByThreeRoutesListsEachAccessPointOnce) {
       {"powershell", "-NoProfile", "-ExecutionPolicy", "Bypass", "-Command", "netsh wlan show networks mode=bssid"},
       {"cmd", "/C", "netsh wlan show networks mode=bssid"},
   };
-  EXPECT_EQ(run.calls, calls);
+  // The routes run at once, so the calls come in any order.
+  auto made = run.calls;
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::vector<std::string>>{calls[2], calls[0], calls[1]}));
   const json& a = run.answer;
   EXPECT_EQ(a["message"], "周辺 Wi-Fi 情報を読み取りました。3経路で確認");
   EXPECT_EQ(a["count"], 9);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 
+#include "support/arrivals.hpp"
 #include "support/fakes.hpp"
 #include "support/fixtures.hpp"
 
@@ -16,6 +17,7 @@ using testing::cp932_fixture;
 using testing::decoded_fixture;
 using testing::exited;
 using testing::FakeRunner;
+using testing::MatchingRunner;
 using testing::ToolCall;
 
 WifiNetwork ap(std::string ssid, std::string bssid, std::string signal, std::string channel, std::string band,
@@ -246,7 +248,10 @@ TEST(ScanNearbyWifi, RunsEveryRouteAndCountsTheKeptOnes) {
       {"powershell", {"-NoProfile", "-ExecutionPolicy", "Bypass", "-Command", "netsh wlan show networks mode=bssid"}},
       {"cmd", {"/C", "netsh wlan show networks mode=bssid"}},
   };
-  EXPECT_EQ(runner.calls, calls);
+  // The routes run at once, so the calls come in any order.
+  auto made = runner.calls;
+  std::sort(made.begin(), made.end(), [](const ToolCall& a, const ToolCall& b) { return a.program > b.program; });
+  EXPECT_EQ(made, (std::vector<ToolCall>{calls[1], calls[0], calls[2]}));
   EXPECT_EQ(result.count, 9u);
   EXPECT_EQ(result.networks, parse_network_list(office));
   EXPECT_EQ(result.message, "周辺 Wi-Fi 情報を読み取りました。3経路で確認");
@@ -339,6 +344,43 @@ TEST(ScanNearbyWifi, SkipsRoutesThatFailOrPrintNoSsid) {
       EXPECT_TRUE(result.channel_summary.empty()) << c.name;
     }
   }
+}
+
+TEST(ScanNearbyWifi, RoutesRunAtOnceAndMergeInRouteOrder) {
+  // One access point, equally strong on every route but named differently:
+  // the merge keeps the first route's copy. Each route answers only once the
+  // later ones have answered, so they finish in reverse order.
+  const auto survey = [](const std::string& name) {
+    return exited(0, "SSID 1 : " + name + "\r\n    BSSID 1 : aa:00:00:00:00:01\r\n         Signal : 50%\r\n");
+  };
+  MatchingRunner runner{{"netsh", "", survey("FROM-NETSH")},
+                        {"powershell", "", survey("FROM-POWERSHELL")},
+                        {"cmd", "", survey("FROM-CMD")}};
+  testing::Arrivals arrivals;
+  bool overlapped = true;
+  runner.on_call = [&](const testing::Invocation& call) {
+    arrivals.arrive(call[0]);
+    if (call[0] == "netsh") overlapped &= arrivals.wait_for({"powershell-done"});
+    if (call[0] == "powershell") overlapped &= arrivals.wait_for({"cmd-done"});
+    if (call[0] == "cmd") overlapped &= arrivals.wait_for({"netsh", "powershell"});
+  };
+  // Answered means returned from run_tool; the fake's own return is a
+  // moment later, which is close enough for the order to be reversed.
+  struct Announcing final : ProcessRunner {
+    MatchingRunner& inner;
+    testing::Arrivals& arrivals;
+    Announcing(MatchingRunner& r, testing::Arrivals& a) : inner(r), arrivals(a) {}
+    ToolRun run_tool(const std::string& program, const std::vector<std::string>& arguments) override {
+      auto run = inner.run_tool(program, arguments);
+      arrivals.arrive(program + "-done");
+      return run;
+    }
+  } announcing(runner, arrivals);
+  const auto result = scan_nearby_wifi(announcing);
+  EXPECT_TRUE(overlapped) << "the routes did not run at the same time";
+  ASSERT_EQ(result.networks.size(), 1u);
+  EXPECT_EQ(result.networks[0].ssid, "FROM-NETSH");
+  EXPECT_EQ(result.message, "周辺 Wi-Fi 情報を読み取りました。3経路で確認");
 }
 
 TEST(ScanNearbyWifi, JsonKeysInDeclaredOrder) {
