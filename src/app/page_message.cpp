@@ -4,11 +4,7 @@
 
 namespace korrin {
 
-namespace {
-
-// The message with every container below its top level left out: enough to
-// answer a call whose arguments nest too deep.
-json message_head(std::string_view json_text) {
+json page_message_head(std::string_view json_text) {
   return json::parse(
       json_text,
       [](int depth, json::parse_event_t event, json&) {
@@ -16,8 +12,6 @@ json message_head(std::string_view json_text) {
       },
       false);
 }
-
-}  // namespace
 
 std::optional<PageMessage> parse_page_message(std::string_view json_text) {
   json message;
@@ -28,7 +22,7 @@ std::optional<PageMessage> parse_page_message(std::string_view json_text) {
   } catch (const json::exception&) {
     return std::nullopt;
   } catch (const JsonTooDeep&) {
-    message = message_head(json_text);
+    message = page_message_head(json_text);
     too_deep = true;
   }
   if (!message.is_object()) return std::nullopt;
