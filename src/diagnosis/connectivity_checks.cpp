@@ -71,7 +71,7 @@ DiagnosticResult dns_resolve_item(ProcessRunner& runner, std::string_view ran_at
                        "DNS サーバーに到達できない、または DNS 応答が失敗している可能性があります。",
                        "ルーターを再起動し、改善しない場合は DNS 設定が自動取得になっているか確認してください。",
                        {make_evidence("確認先", kDnsTestName),
-                        make_evidence("結果", non_blank_or(trim(run->stderr_text), "名前解決失敗"))},
+                        make_evidence("結果", non_blank_or(cap_tool_text(trim(run->stderr_text)), "名前解決失敗"))},
                        ran_at);
   }
   return make_result(id, title, DiagnosticStatus::ok, "Web サイト名を IP アドレスに変換できました。",

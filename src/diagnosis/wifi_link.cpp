@@ -80,7 +80,7 @@ WifiLinkInfo read_wifi_link(ProcessRunner& runner) {
     return failed;
   }
   if (run->exit_code != 0) {
-    failed.error = trim(run->stderr_text);
+    failed.error = cap_tool_text(trim(run->stderr_text));
     return failed;
   }
   return parse_wlan_interfaces(run->stdout_text);

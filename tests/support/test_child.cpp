@@ -5,6 +5,8 @@
 //   exit N OUT ERR     writes OUT to stdout, ERR to stderr, exits with N
 //   bytes HEX          writes the bytes given in hex to stdout
 //   stdin              reads stdin to its end and prints how many bytes came
+//   orphan TEXT        prints TEXT, leaves a grandchild asleep for 60 s that
+//                      holds both streams, and exits
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,36 @@
 
 #include "system/utf8_argv.hpp"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+// A copy of this program that sleeps with our standard streams inherited.
+void start_sleeper() {
+#ifdef _WIN32
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command = L"\"" + std::wstring(self) + L"\" sleep 60000";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (CreateProcessW(self, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  }
+#else
+  if (::fork() == 0) {
+    ::execl("/proc/self/exe", "korrin-test-child", "sleep", "60000", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   korrin::use_binary_stdio();
@@ -53,6 +85,12 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
       std::fputc(static_cast<int>(std::stoul(hex.substr(i, 2), nullptr, 16)), stdout);
     }
+    return 0;
+  }
+  if (mode == "orphan" && args.size() == 3) {
+    std::fputs(args[2].c_str(), stdout);
+    std::fflush(stdout);
+    start_sleeper();
     return 0;
   }
   if (mode == "stdin") {
