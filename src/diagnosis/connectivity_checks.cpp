@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "system/ping_reply.hpp"
+#include "system/ping_runner.hpp"
 #include "system/text.hpp"
 
 namespace korrin {
@@ -28,6 +29,12 @@ DiagnosticResult gateway_ping_item(ProcessRunner& runner, const std::string& gat
                        "デフォルトゲートウェイが取得できていないため、ping の送信先が分かりません。",
                        "先に Wi-Fi または LAN の接続状態と IP アドレスを確認してください。",
                        {make_evidence("送信先", "未取得")}, ran_at);
+  }
+  if (!is_pingable_target(gateway)) {
+    return make_result(id, title, DiagnosticStatus::unknown, "ルーターへの疎通確認は実行できませんでした。",
+                       "読み取ったデフォルトゲートウェイはアドレスとして使えないため、ping を送信していません。",
+                       "Windows のネットワーク設定でデフォルトゲートウェイを確認してください。",
+                       {make_evidence("送信先", gateway)}, ran_at);
   }
   const auto start = MonotonicClock::now();
   const ToolRun run = runner.run_tool("ping", {"-n", "1", "-w", "2000", gateway});
