@@ -3,9 +3,11 @@
 // 2 with a usage line for a malformed call.
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "app/dispatcher.hpp"
+#include "system/json_depth.hpp"
 #include "system/utf8_argv.hpp"
 
 namespace {
@@ -17,18 +19,27 @@ int usage(const char* why) {
   return 2;
 }
 
-}  // namespace
+// The answer is only delivered once it is flushed: a full disk or a closed
+// pipe must not read as success.
+int print_answer(const std::string& text) {
+  std::cout << text << "\n";
+  std::cout.flush();
+  if (std::cout.good()) return 0;
+  std::cerr << "korrin-cli: the answer could not be written to standard output\n";
+  return 1;
+}
 
-int main(int argc, char** argv) {
-  korrin::use_binary_stdio();
+int run(int argc, char** argv) {
   const auto arguments = korrin::utf8_arguments(argc, argv);
   if (arguments.size() < 2 || arguments.size() > 3) return usage("expected a command name and at most one JSON object");
   korrin::json args = korrin::json::object();
   if (arguments.size() == 3) {
     try {
-      args = korrin::json::parse(arguments[2]);
+      args = korrin::parse_json_bounded<korrin::json>(arguments[2]);
     } catch (const korrin::json::exception&) {
       return usage("ARGS is not valid JSON");
+    } catch (const korrin::JsonTooDeep& e) {
+      return usage((std::string("ARGS is ") + e.what()).c_str());
     }
     if (!args.is_object()) return usage("ARGS must be one JSON object");
   }
@@ -37,6 +48,18 @@ int main(int argc, char** argv) {
     std::cerr << answer.error() << "\n";
     return 1;
   }
-  std::cout << korrin::encode_answer(answer.value()) << "\n";
-  return std::cout.good() ? 0 : 1;
+  return print_answer(korrin::encode_answer(answer.value()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  korrin::use_binary_stdio();
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Nothing left to build a longer message with.
+    std::fputs("korrin-cli: out of memory\n", stderr);
+    return 1;
+  }
 }

@@ -1,13 +1,19 @@
 #include "app/command_queue.hpp"
 
+#include "system/json_depth.hpp"
+
 namespace korrin {
 
 PageAnswer answer_call(const CommandHandler& handler, const PageCall& call) {
+  const std::string refused = "invalid args for command " + call.command + ": ";
+  if (call.args_too_deep) return PageAnswer{call.id, false, refused + JsonTooDeep().what()};
   json args;
   try {
-    args = call.args_json.empty() ? json::object() : json::parse(call.args_json);
+    args = call.args_json.empty() ? json::object() : parse_json_bounded<json>(call.args_json);
   } catch (const json::exception&) {
-    return PageAnswer{call.id, false, "invalid args for command " + call.command + ": not JSON"};
+    return PageAnswer{call.id, false, refused + "not JSON"};
+  } catch (const JsonTooDeep& e) {
+    return PageAnswer{call.id, false, refused + e.what()};
   }
   if (args.is_null()) args = json::object();
   try {

@@ -19,6 +19,7 @@ struct PageCall {
   std::uint64_t id = 0;    // the shell's handle for the pending promise
   std::string command;
   std::string args_json;   // one JSON object as text
+  bool args_too_deep = false;  // the message's arguments nested past the bound: refused
 };
 
 struct PageAnswer {

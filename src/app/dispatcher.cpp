@@ -1,8 +1,10 @@
 #include "app/dispatcher.hpp"
 
 #include <exception>
+#include <new>
 
 #include "model/json_writer.hpp"
+#include "system/text.hpp"
 
 namespace korrin {
 
@@ -16,12 +18,16 @@ Answer dispatch(std::string_view name, const json& args) {
       return command.handler(decoded);
     } catch (const ArgumentError& e) {
       return failure(e.text);
+    } catch (const std::bad_alloc&) {
+      // The handler's memory is freed by now, so this short text fits.
+      return failure("command " + std::string(name) + " failed: out of memory");
     } catch (const std::exception& e) {
       // Not expected from any handler; answer instead of taking the window down.
       return failure("command " + std::string(name) + " failed: " + e.what());
     }
   }
-  return failure("Command " + std::string(name) + " not found");
+  // The name as sent, but always as text: the answer is a JSON string.
+  return failure("Command " + decode_utf8_lossy(name) + " not found");
 }
 
 std::string encode_answer(const json& value) {

@@ -1,9 +1,30 @@
 #include "app/page_message.hpp"
 
+#include "system/json_depth.hpp"
+
 namespace korrin {
 
+json page_message_head(std::string_view json_text) {
+  return json::parse(
+      json_text,
+      [](int depth, json::parse_event_t event, json&) {
+        return depth == 0 || (event != json::parse_event_t::object_start && event != json::parse_event_t::array_start);
+      },
+      false);
+}
+
 std::optional<PageMessage> parse_page_message(std::string_view json_text) {
-  const json message = json::parse(json_text, nullptr, false);
+  json message;
+  bool too_deep = false;
+  try {
+    // The arguments sit one level down in the message.
+    message = parse_json_bounded<json>(json_text, kJsonDepthLimit + 1);
+  } catch (const json::exception&) {
+    return std::nullopt;
+  } catch (const JsonTooDeep&) {
+    message = page_message_head(json_text);
+    too_deep = true;
+  }
   if (!message.is_object()) return std::nullopt;
   const auto document = message.find("document");
   const auto id = message.find("id");
@@ -16,6 +37,7 @@ std::optional<PageMessage> parse_page_message(std::string_view json_text) {
   if (command != message.end() && command->is_string()) out.call.command = command->get<std::string>();
   const auto args = message.find("args");
   out.call.args_json = args == message.end() ? "{}" : args->dump();
+  out.call.args_too_deep = too_deep;
   return out;
 }
 

@@ -21,6 +21,11 @@ struct PageMessage {
 // token or no unsigned id), since such a message cannot be answered.
 std::optional<PageMessage> parse_page_message(std::string_view json_text);
 
+// The message's top-level keys with every container value left out: enough
+// to answer a call whose arguments nest too deep to be read. Discarded when
+// the text is no JSON at all.
+json page_message_head(std::string_view json_text);
+
 // The answer message for `document`, as JSON text. `answer.text` is the
 // answer's JSON when ok, else the failure text.
 std::string encode_page_answer(std::string_view document, const PageAnswer& answer);

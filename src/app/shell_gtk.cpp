@@ -13,6 +13,8 @@
 #include <string>
 
 #include "app/navigation.hpp"
+#include "app/page_message.hpp"
+#include "system/json_depth.hpp"
 
 namespace korrin {
 
@@ -172,11 +174,19 @@ gboolean GtkShell::on_message(WebKitUserContentManager*, JSCValue* value, WebKit
   if (jsc_value_is_string(value)) {
     char* text = jsc_value_to_string(value);
     try {
-      const json message = json::parse(text);
+      const json message = parse_json_bounded<json>(text, kJsonDepthLimit + 1);
       call.command = message.at("command").get<std::string>();
       call.args_json = message.contains("args") ? message["args"].dump() : "{}";
     } catch (const json::exception&) {
       call.command.clear();
+    } catch (const JsonTooDeep&) {
+      // Still answered, with the refusal, when the command can be read.
+      const json head = page_message_head(text);
+      const auto command = head.find("command");
+      if (command != head.end() && command->is_string()) {
+        call.command = command->get<std::string>();
+        call.args_too_deep = true;
+      }
     }
     g_free(text);
   }

@@ -4,6 +4,7 @@
 #include <future>
 
 #include "system/ping_reply.hpp"
+#include "system/ping_runner.hpp"
 #include "system/text.hpp"
 
 namespace korrin {
@@ -61,6 +62,12 @@ DiagnosticResult gateway_ping_item(ProcessRunner& runner, const std::string& gat
                        "先に Wi-Fi または LAN の接続状態と IP アドレスを確認してください。",
                        {make_evidence("送信先", "未取得")}, ran_at);
   }
+  if (!is_pingable_target(gateway)) {
+    return make_result(id, title, DiagnosticStatus::unknown, "ルーターへの疎通確認は実行できませんでした。",
+                       "読み取ったデフォルトゲートウェイはアドレスとして使えないため、ping を送信していません。",
+                       "Windows のネットワーク設定でデフォルトゲートウェイを確認してください。",
+                       {make_evidence("送信先", gateway)}, ran_at);
+  }
   const auto start = MonotonicClock::now();
   const ToolRun run = runner.run_tool("ping", {"-n", "1", "-w", "2000", gateway});
   const auto elapsed = elapsed_ms(start);
@@ -103,7 +110,7 @@ DiagnosticResult dns_resolve_item(ProcessRunner& runner, std::string_view ran_at
                        "DNS サーバーに到達できない、または DNS 応答が失敗している可能性があります。",
                        "ルーターを再起動し、改善しない場合は DNS 設定が自動取得になっているか確認してください。",
                        {make_evidence("確認先", kDnsTestName),
-                        make_evidence("結果", non_blank_or(trim(run->stderr_text), "名前解決失敗"))},
+                        make_evidence("結果", non_blank_or(cap_tool_text(trim(run->stderr_text)), "名前解決失敗"))},
                        ran_at);
   }
   return make_result(id, title, DiagnosticStatus::ok, "Web サイト名を IP アドレスに変換できました。",

@@ -120,7 +120,7 @@ WifiLinkInfo read_wifi_link(ProcessRunner& runner) {
     if (mentions_location_permission(run->stdout_text) || mentions_location_permission(run->stderr_text)) {
       failed.location_denied = true;
     } else {
-      failed.error = trim(run->stderr_text);
+      failed.error = cap_tool_text(trim(run->stderr_text));
     }
     return failed;
   }

@@ -39,7 +39,9 @@ EvidenceItem decode_evidence_item(const json& v) {
       throw DecodeError{"invalid length " + std::to_string(v.size()) +
                         ", expected struct EvidenceItem with 2 elements"};
     }
-    if (v.size() > 2) throw DecodeError{"invalid length 3, expected fewer elements in array"};
+    if (v.size() > 2) {
+      throw DecodeError{"invalid length " + std::to_string(v.size()) + ", expected fewer elements in array"};
+    }
     return EvidenceItem{decode_string(v[0]), decode_string(v[1])};
   }
   if (!v.is_object()) throw DecodeError{invalid_type_reason(v, "struct EvidenceItem")};

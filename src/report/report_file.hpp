@@ -12,8 +12,9 @@
 
 namespace korrin {
 
-// The value of USERPROFILE when it is set (even empty), else the current
-// folder; fails with the os error text when that cannot be read.
+// The value of USERPROFILE when it is set, else the current folder; a
+// relative or empty value is taken from the current folder, so the answer is
+// always a full path. Fails with the os error text when that cannot be read.
 Expected<std::string> report_base_folder();
 
 // `base`, one separator, `name`; no separator added after one that is there
@@ -21,7 +22,8 @@ Expected<std::string> report_base_folder();
 std::string join_path(std::string_view base, std::string_view name);
 
 // Creates `folder` with every missing parent; an existing folder is no error.
-// Nothing on success, else the os error text of the failing call.
+// Nothing on success, else the os error text of the failing call (a link to
+// nothing where the folder should be is named as a broken link).
 std::optional<std::string> create_folder_tree(const std::string& folder);
 
 // Puts `bytes` at `path` whole or not at all: written to a new temporary file
@@ -29,5 +31,14 @@ std::optional<std::string> create_folder_tree(const std::string& folder);
 // that name). On any failure the temporary file is removed. Nothing on
 // success, else the os error text of the failing call.
 std::optional<std::string> replace_file(const std::string& path, std::string_view bytes);
+
+// True for the name of a temporary file that replace_file makes for a
+// report: "korrin-report-<...>.txt.tmp-<pid>-<n>" (or "korrin-work-report-…").
+bool is_report_temporary_name(std::string_view name);
+
+// Removes the report temporary files in `folder` last written more than an
+// hour ago: left behind by a save that was killed. Others are left alone;
+// failures are ignored.
+void remove_stale_report_temporaries(const std::string& folder);
 
 }  // namespace korrin

@@ -1,11 +1,13 @@
 // POSIX report files: environment, getcwd, mkdir and an fsync-then-rename
 // write, with errno texts.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "report/report_file.hpp"
@@ -38,13 +40,16 @@ std::optional<std::string> abandon(int fd, const std::string& temporary, int cod
 }  // namespace
 
 Expected<std::string> report_base_folder() {
-  if (const char* profile = std::getenv("USERPROFILE")) return std::string(profile);
+  const char* profile = std::getenv("USERPROFILE");
+  if (profile != nullptr && profile[0] == '/') return std::string(profile);
   std::vector<char> buffer(4096);
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
     if (errno != ERANGE) return failure(last_os_error_text());
     buffer.resize(buffer.size() * 2);
   }
-  return std::string(buffer.data());
+  const std::string current(buffer.data());
+  if (profile == nullptr || profile[0] == '\0') return current;
+  return join_path(current, profile);
 }
 
 std::string join_path(std::string_view base, std::string_view name) {
@@ -67,6 +72,10 @@ std::optional<std::string> create_folder_tree(const std::string& folder) {
   }
   // Also covers a folder made by someone else in the meantime.
   if (is_directory(folder)) return std::nullopt;
+  struct stat link {};
+  if (code == EEXIST && ::lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    return folder + " is a broken link: " + os_error_text(code);
+  }
   return os_error_text(code);
 }
 
@@ -93,6 +102,21 @@ std::optional<std::string> replace_file(const std::string& path, std::string_vie
   if (closed != 0) return abandon(-1, temporary, errno);
   if (::rename(temporary.c_str(), path.c_str()) != 0) return abandon(-1, temporary, errno);
   return std::nullopt;
+}
+
+void remove_stale_report_temporaries(const std::string& folder) {
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return;
+  const std::time_t hour_ago = std::time(nullptr) - 3600;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (!is_report_temporary_name(entry->d_name)) continue;
+    const std::string path = join_path(folder, entry->d_name);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_mtime < hour_ago) {
+      ::unlink(path.c_str());
+    }
+  }
+  ::closedir(listing);
 }
 
 }  // namespace korrin

@@ -44,8 +44,17 @@ Expected<std::string> report_base_folder() {
     // A set but empty variable answers 0 without touching the last error.
     SetLastError(ERROR_SUCCESS);
     const DWORD n = GetEnvironmentVariableW(L"USERPROFILE", buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) break;
-    if (n < buffer.size()) return narrow(std::wstring_view(buffer.data(), n));
+    if (n == 0) break;  // not set, or set but empty: the current folder
+    if (n < buffer.size()) {
+      // A relative value is resolved against the current folder.
+      std::vector<wchar_t> full(MAX_PATH);
+      for (;;) {
+        const DWORD m = GetFullPathNameW(buffer.data(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (m == 0) return failure(last_os_error_text());
+        if (m < full.size()) return narrow(std::wstring_view(full.data(), m));
+        full.resize(m);
+      }
+    }
     buffer.resize(n);
   }
   while (true) {
@@ -106,6 +115,23 @@ std::optional<std::string> replace_file(const std::string& path, std::string_vie
     return abandon(INVALID_HANDLE_VALUE, temporary, GetLastError());
   }
   return std::nullopt;
+}
+
+void remove_stale_report_temporaries(const std::string& folder) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(widen(join_path(folder, "korrin-*")).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  FILETIME now_time;
+  GetSystemTimeAsFileTime(&now_time);
+  const auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  const ULONGLONG hour = 3600ull * 10'000'000ull;  // in 100 ns steps
+  do {
+    const std::string name = narrow(found.cFileName);
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
+    if (!is_report_temporary_name(name)) continue;
+    if (ticks(found.ftLastWriteTime) + hour < ticks(now_time)) DeleteFileW(widen(join_path(folder, name)).c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
 }
 
 }  // namespace korrin

@@ -15,6 +15,18 @@ std::string report_folder(std::string_view base) {
   return join_path(join_path(base, "Documents"), "korrin-reports");
 }
 
+bool is_report_temporary_name(std::string_view name) {
+  if (!name.starts_with("korrin-report-") && !name.starts_with("korrin-work-report-")) return false;
+  const auto tmp = name.rfind(".txt.tmp-");
+  if (tmp == std::string_view::npos) return false;
+  std::string_view rest = name.substr(tmp + 9);
+  const auto dash = rest.find('-');
+  const auto digits = [](std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return dash != std::string_view::npos && digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1));
+}
+
 std::string report_file_name(std::string_view seconds, bool masked) {
   return "korrin-report-" + std::string(seconds) + (masked ? "-masked" : "") + ".txt";
 }
@@ -23,6 +35,7 @@ Expected<SavedReport> save_report_file(std::string_view base, std::string_view t
                                        const ReportFileNamer& name_at) {
   const std::string folder = report_folder(base);
   if (auto error = create_folder_tree(folder)) return failure(*error);
+  remove_stale_report_temporaries(folder);
   // Named by the moment of writing, not by the time in the text.
   const std::string path = join_path(folder, name_at(now()));
   if (auto error = replace_file(path, text)) return failure(*error);

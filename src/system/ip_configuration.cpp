@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "system/json_depth.hpp"
 #include "system/text.hpp"
 
 namespace korrin {
@@ -65,9 +66,9 @@ bool is_up(const std::string& status) {
          (status[1] == 'p' || status[1] == 'P');
 }
 
-AdapterConfig failed(std::string error) {
+AdapterConfig failed(std::string_view error) {
   AdapterConfig adapter;
-  adapter.error = std::move(error);
+  adapter.error = cap_tool_text(error);
   return adapter;
 }
 
@@ -96,9 +97,11 @@ int adapter_score(const AdapterConfig& adapter) {
 AdapterConfig parse_ip_configuration(std::string_view stdout_text) {
   json value;
   try {
-    value = json::parse(stdout_text);
+    value = parse_json_bounded<json>(stdout_text);
   } catch (const json::exception& e) {
     return failed("JSON parse error: " + parse_fault(e));
+  } catch (const JsonTooDeep& e) {
+    return failed(std::string("JSON parse error: ") + e.what());
   }
 
   std::vector<const json*> candidates;

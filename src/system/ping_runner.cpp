@@ -30,6 +30,14 @@ PingSample ping_attempt(ProcessRunner& runner, const std::string& target, std::u
 
 }  // namespace
 
+bool is_pingable_target(std::string_view target) {
+  if (!target.empty() && (target.front() == '-' || target.front() == '/')) return false;
+  for (const char c : target) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
 std::vector<PingSample> run_ping_series(ProcessRunner& runner, const std::string& target, std::uint64_t count,
                                         std::uint32_t timeout_ms) {
   const std::string timeout = std::to_string(timeout_ms);

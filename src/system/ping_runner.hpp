@@ -3,6 +3,7 @@
 // attempt timed around the whole process run.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/diagnostic_result.hpp"
@@ -20,6 +21,11 @@ struct PingSample {
   std::string message;
   bool operator==(const PingSample&) const = default;
 };
+
+// False for a text that ping would not read as one target: one starting with
+// "-" or "/" (an option: "-t" pings without end) or holding a control
+// character U+0000-U+001F or U+007F (a NUL cuts the argument short).
+bool is_pingable_target(std::string_view target);
 
 // `count` attempts of "ping -n 1 -w <timeout_ms> <target>", back to back, the
 // target passed unchanged as one argument. Never fails as a whole: a start

@@ -3,9 +3,9 @@
 // drained together with poll().
 #include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,9 +18,18 @@
 
 extern char** environ;
 
+#ifndef SYS_pidfd_open
+#define SYS_pidfd_open 434  // the same number on every Linux architecture
+#endif
+
 namespace korrin {
 
 namespace {
+
+// How long the pipes may stay open after the tool itself has exited.
+constexpr std::chrono::milliseconds kExitGrace{250};
+// The wait between looks at the child when no pidfd can tell of its exit.
+constexpr std::chrono::milliseconds kExitPollSlice{20};
 
 struct Fd {
   int fd = -1;
@@ -104,60 +113,85 @@ ToolRun SystemRunner::run_tool(const std::string& program, const std::vector<std
 
   Capture captures[2] = {{&out_read, {}}, {&err_read, {}}};
   bool open[2] = {true, true};
-  bool timed_out = false;
-  while (open[0] || open[1]) {
-    const auto spent = MonotonicClock::now() - started;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limits_.time_limit - spent);
-    if (left.count() <= 0) {
-      timed_out = true;
-      break;
+  // Wakes when the child exits, so the wait needs no polling; without
+  // pidfd_open (before Linux 5.3) the pipes are watched in short slices.
+  Fd exit_watch(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+  bool exited = false;
+  int status = 0;
+  MonotonicClock::time_point grace_end{};
+  const auto reap = [&] {
+    pid_t r;
+    while ((r = ::waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
     }
-    pollfd fds[2];
+    if (r == pid && !exited) {
+      exited = true;
+      grace_end = MonotonicClock::now() + kExitGrace;
+    }
+  };
+  for (;;) {
+    if (!open[0] && !open[1] && exited) break;
+    const auto now = MonotonicClock::now();
+    MonotonicClock::duration wait;
+    if (exited) {
+      if (now >= grace_end) {
+        // Whatever the tool left running still holds the pipes: end it and
+        // answer with what was read.
+        ::kill(-pid, SIGKILL);
+        break;
+      }
+      wait = grace_end - now;
+    } else {
+      wait = limits_.time_limit - (now - started);
+      if (wait <= MonotonicClock::duration::zero()) {
+        ::kill(-pid, SIGKILL);
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return failure(time_limit_text(limits_.time_limit));
+      }
+      if (exit_watch.fd < 0 && wait > kExitPollSlice) wait = kExitPollSlice;
+    }
+    pollfd fds[3];
     nfds_t count = 0;
-    int which[2];
+    int which[3];
     for (int i = 0; i < 2; ++i) {
       if (!open[i]) continue;
       fds[count] = pollfd{captures[i].fd->fd, POLLIN, 0};
       which[count++] = i;
     }
-    const int ready = ::poll(fds, count, static_cast<int>(left.count() > 60'000 ? 60'000 : left.count()));
+    if (!exited && exit_watch.fd >= 0) {
+      fds[count] = pollfd{exit_watch.fd, POLLIN, 0};
+      which[count++] = 2;
+    }
+    const auto wait_ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+    const int ready = ::poll(fds, count, static_cast<int>(wait_ms > 60'000 ? 60'000 : wait_ms));
     if (ready < 0) {
       if (errno == EINTR) continue;
-      timed_out = true;  // cannot watch the pipes any more: stop the tool
-      break;
+      // Cannot watch the pipes any more: stop the tool.
+      ::kill(-pid, SIGKILL);
+      ::kill(pid, SIGKILL);
+      if (!exited) {
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+      }
+      return failure(time_limit_text(limits_.time_limit));
     }
     for (nfds_t k = 0; k < count; ++k) {
       if (fds[k].revents == 0) continue;
       const int i = which[k];
+      if (i == 2) continue;
       if (!drain_once(captures[i], limits_.stream_cap)) open[i] = false;
     }
+    if (!exited) reap();
   }
-
-  int status = 0;
-  if (timed_out) {
-    ::kill(-pid, SIGKILL);
-    ::kill(pid, SIGKILL);
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return failure(time_limit_text(limits_.time_limit));
-  }
-  // Output has ended; the exit itself is usually microseconds behind, but a
-  // tool that closed its streams and lives on still falls under the limit.
-  for (int spins = 0;; ++spins) {
-    const pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == pid) break;
-    if (r < 0 && errno != EINTR) return failure(last_os_error_text());
-    if (MonotonicClock::now() - started >= limits_.time_limit) {
-      ::kill(-pid, SIGKILL);
-      ::kill(pid, SIGKILL);
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-      return failure(time_limit_text(limits_.time_limit));
-    }
-    if (spins < 200) {
-      ::sched_yield();
-    } else {
-      ::usleep(1000);
+  // Output still in the pipes was written before the end: keep it.
+  for (int i = 0; i < 2; ++i) {
+    if (!open[i]) continue;
+    const int flags = ::fcntl(captures[i].fd->fd, F_GETFL);
+    ::fcntl(captures[i].fd->fd, F_SETFL, flags | O_NONBLOCK);
+    for (;;) {
+      errno = 0;
+      if (!drain_once(captures[i], limits_.stream_cap) || errno == EAGAIN) break;
     }
   }
   return ToolOutput{exit_code_of(status), decode_tool_output(captures[0].bytes),

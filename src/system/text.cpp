@@ -124,6 +124,14 @@ std::vector<std::string_view> split_white_space(std::string_view text) {
   return words;
 }
 
+std::string cap_tool_text(std::string_view text, std::size_t cap) {
+  if (text.size() <= cap) return std::string(text);
+  std::size_t end = cap;
+  // Back to the first byte of the character that does not fit.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return std::string(text.substr(0, end)) + "\u2026 (" + std::to_string(text.size()) + " bytes)";
+}
+
 std::string exit_code_text(std::int32_t code) { return "Some(" + std::to_string(code) + ")"; }
 
 std::uint64_t whole_ms(std::chrono::nanoseconds d) {

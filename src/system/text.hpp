@@ -29,6 +29,14 @@ std::string non_blank_or(std::string_view value, std::string_view fallback);
 // The words of `text` between runs of White_Space (U+3000 included); no empty words.
 std::vector<std::string_view> split_white_space(std::string_view text);
 
+// Bytes of a tool's text kept in an answer.
+inline constexpr std::size_t kToolTextCap = 4096;
+
+// `text` when it fits in `cap` bytes; else its first characters up to `cap`
+// bytes, cut at a character boundary, then "…" and the whole size:
+// "<kept>… (16777216 bytes)". For error texts taken from a tool.
+std::string cap_tool_text(std::string_view text, std::size_t cap = kToolTextCap);
+
 // An exit code as messages show it: Some(1), Some(-1).
 std::string exit_code_text(std::int32_t code);
 

@@ -16,8 +16,12 @@ PingSample no_gateway_sample() {
   return PingSample{0, false, 0, "デフォルトゲートウェイが取得できないため実行できません。"};
 }
 
-// A failed reading shows only as an empty gateway.
-std::string default_gateway(ProcessRunner& runner) { return read_ip_configuration(runner).ipv4_default_gateway; }
+// A failed reading shows only as an empty gateway, and so does a text that
+// ping would misread.
+std::string default_gateway(ProcessRunner& runner) {
+  std::string gateway = read_ip_configuration(runner).ipv4_default_gateway;
+  return is_pingable_target(gateway) ? gateway : std::string();
+}
 
 json optional_ms(const std::optional<std::uint64_t>& ms) { return ms ? json(*ms) : json(nullptr); }
 
@@ -82,9 +86,8 @@ PingCheckResult run_limited_ping_check(ProcessRunner& runner) {
 Expected<PingOnceResult> ping_once(ProcessRunner& runner, const std::optional<std::string>& target,
                                    std::uint64_t sequence) {
   std::string chosen = target ? trim(*target) : std::string();
-  // ping reads "-x" and "/x" as options ("-t" pings without end); no address
-  // or host name starts with either.
-  if (!chosen.empty() && (chosen.front() == '-' || chosen.front() == '/')) {
+  // No address or host name starts with "-" or "/" or holds a control character.
+  if (!is_pingable_target(chosen)) {
     return failure("対象は IPv4 アドレスまたはホスト名で入力してください。");
   }
   if (chosen.empty()) {

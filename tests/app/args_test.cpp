@@ -111,6 +111,8 @@ TEST(Dispatcher, MatchesNamesExactly) {
     ASSERT_FALSE(a.ok());
     EXPECT_EQ(a.error(), std::string("Command ") + name + " not found");
   }
+  // Not UTF-8: echoed with replacement characters, so the failure stays valid text.
+  EXPECT_EQ(dispatch("ping\xFF\xE3\x81once", json::object()).error(), "Command ping\uFFFD\uFFFDonce not found");
 }
 
 }  // namespace

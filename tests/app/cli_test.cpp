@@ -36,5 +36,28 @@ TEST(Cli, AnswersFailuresAndUsage) {
   }
 }
 
+std::string nested(std::size_t levels) {
+  return R"({"a":)" + std::string(levels, '[') + std::string(levels, ']') + R"(,"b":1})";
+}
+
+TEST(Cli, DeeplyNestedArgumentsGetTheUsageAnswer) {
+  // Past the stack of any thread when built recursively; just under one argument's size limit.
+  const auto deep = cli({"health_check", nested(65'000)});
+  EXPECT_EQ(deep.exit_code, 2);
+  EXPECT_NE(deep.stderr_text.find("ARGS is nested deeper than 64 levels"), std::string::npos) << deep.stderr_text;
+  EXPECT_EQ(cli({"health_check", nested(65)}).exit_code, 2);
+  EXPECT_EQ(cli({"health_check", nested(63)}).exit_code, 0);
+}
+
+#ifndef _WIN32
+TEST(Cli, AnswerThatCannotBeWrittenIsAFailure) {
+  SystemRunner runner;
+  const auto run = runner.run_tool("sh", {"-c", "exec \"$0\" health_check >/dev/full", testing::helper_path("korrin-cli")});
+  ASSERT_TRUE(run.ok()) << run.error();
+  EXPECT_EQ(run->exit_code, 1);
+  EXPECT_EQ(run->stderr_text, "korrin-cli: the answer could not be written to standard output\n");
+}
+#endif
+
 }  // namespace
 }  // namespace korrin

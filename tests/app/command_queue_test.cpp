@@ -72,5 +72,21 @@ TEST(CommandQueue, AnswerCallNeverThrows) {
   EXPECT_EQ(answer_call(handler, {9, "ok", ""}).text, "{}");
 }
 
+TEST(CommandQueue, ArgumentsNestedPastTheBoundAreRefused) {
+  bool ran = false;
+  const CommandHandler handler = [&](std::string_view, const json&) -> Answer {
+    ran = true;
+    return json::object();
+  };
+  const std::string deep = R"({"a":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  EXPECT_EQ(answer_call(handler, {1, "health_check", deep}).text,
+            "invalid args for command health_check: nested deeper than 64 levels");
+  PageCall flagged{2, "health_check", "{}"};
+  flagged.args_too_deep = true;
+  EXPECT_EQ(answer_call(handler, flagged).text, "invalid args for command health_check: nested deeper than 64 levels");
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(answer_call(handler, {3, "health_check", R"({"a":[[[1]]]})"}).ok);
+}
+
 }  // namespace
 }  // namespace korrin

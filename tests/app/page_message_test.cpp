@@ -48,6 +48,28 @@ TEST(PageMessage, ReadsCallsAndDropsWhatCannotBeAnswered) {
   }
 }
 
+TEST(PageMessage, DeeplyNestedArgumentsAreAnsweredWithTheRefusal) {
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  const auto message = parse_page_message(R"({"document":"d1","id":4,"command":"health_check","args":{"a":)" + deep +
+                                          R"(,"b":1}})");
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ(message->document, "d1");
+  EXPECT_EQ(message->call.id, 4u);
+  EXPECT_EQ(message->call.command, "health_check");
+  EXPECT_TRUE(message->call.args_too_deep);
+  const auto answer = answer_call([](std::string_view, const json&) -> Answer { return json::object(); },
+                                  message->call);
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.text, "invalid args for command health_check: nested deeper than 64 levels");
+
+  // 64 levels inside the arguments still pass.
+  const std::string limit = std::string(63, '[') + std::string(63, ']');
+  const auto fits = parse_page_message(R"({"document":"d1","id":5,"command":"x","args":{"a":)" + limit + "}}");
+  ASSERT_TRUE(fits.has_value());
+  EXPECT_FALSE(fits->call.args_too_deep);
+  EXPECT_EQ(fits->call.args_json, R"({"a":)" + limit + "}");
+}
+
 TEST(PageMessage, AnswersCarryTheDocumentIdAndValueOrFailureText) {
   const std::string ok =
       encode_page_answer("d1", PageAnswer{42, true, R"({"status":"ok","message":"準備完了","list":[1,2]})"});

@@ -113,6 +113,12 @@ TEST_F(GtkShellTest, PageLoadsAndTheTransportAnswers) {
                                "try { await window.__korrin_invoke('build_report', {masked: 'true'}); }"
                                " catch (e) { return e; }");
   EXPECT_NE(bad_args.json_text.find("build_report"), std::string::npos) << bad_args.error;
+
+  const auto deep = run_js(shell_.web_view(),
+                           "let a = 0; for (let i = 0; i < 5000; i++) a = [a];"
+                           " try { await window.__korrin_invoke('health_check', {a}); return 'resolved'; }"
+                           " catch (e) { return e; }");
+  EXPECT_EQ(deep.json_text, R"("invalid args for command health_check: nested deeper than 64 levels")") << deep.error;
 }
 
 TEST_F(GtkShellTest, SlowCommandKeepsTheUiThreadFreeAndLaterCallsWait) {

@@ -174,6 +174,28 @@ TEST(BasicDiagnosis, NothingWorksStillEightItems) {
   EXPECT_TRUE(http.calls.empty());
 }
 
+TEST(BasicDiagnosis, ToolsThatMisbehaveGiveBoundedItems) {
+  // 16 MiB of standard error from every tool: each item keeps 4 KiB of it.
+  const std::string flood(16u << 20, 'E');
+  const std::string capped = std::string(4096, 'E') + "… (16777216 bytes)";
+  ScriptedRunner failing{exited(1, "", flood), exited(1, "", flood), exited(1, "", flood)};
+  ScriptedConnector connector;
+  const auto items = run_basic_diagnosis(failing, connector);
+  expect_shape(items);
+  EXPECT_TRUE(items[0].details.ends_with(capped)) << items[0].details.size();
+  EXPECT_TRUE(items[4].details.ends_with(capped)) << items[4].details.size();
+  EXPECT_EQ(items[6].evidence.back(), (EvidenceItem{"結果", capped}));
+  EXPECT_LT(to_json(items).dump().size(), 64u << 10);
+
+  // An extra key nested past any stack: the reader's parse-error row.
+  const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
+  ScriptedRunner nested{exited(0, R"([{"InterfaceAlias":"Wi-Fi","Extra":)" + deep + "}]"), exited(1), exited(1)};
+  const auto rows = run_basic_diagnosis(nested, connector);
+  expect_shape(rows);
+  EXPECT_EQ(rows[0].status, DiagnosticStatus::unknown);
+  EXPECT_NE(rows[0].details.find("JSON parse error: nested deeper than 64 levels"), std::string::npos) << rows[0].details;
+}
+
 TEST(BasicDiagnosis, AnswersAsAJsonArrayThatDecodesBack) {
   MatchingRunner runner{{"powershell", "Get-NetIPConfiguration", exited(0, "[]")},
                         {"netsh", "", exited(1)},

@@ -65,6 +65,17 @@ TEST(GatewayPing, NoGatewayRunsNoTool) {
   EXPECT_TRUE(runner.calls.empty());
 }
 
+TEST(GatewayPing, GatewayThatPingWouldMisreadIsNotPinged) {
+  for (const std::string& gateway : {std::string("-t"), std::string("/t"), std::string("192.168.10.1\0-t", 15)}) {
+    ScriptedRunner runner;
+    const auto item = gateway_ping_item(runner, gateway, "7");
+    EXPECT_TRUE(runner.calls.empty());
+    EXPECT_EQ(item.status, DiagnosticStatus::unknown);
+    EXPECT_EQ(item.details, "読み取ったデフォルトゲートウェイはアドレスとして使えないため、ping を送信していません。");
+    EXPECT_EQ(item.evidence, (std::vector<EvidenceItem>{{"送信先", gateway}}));
+  }
+}
+
 TEST(GatewayPing, Outcomes) {
   const std::string no_reply_summary = "ルーターから応答がありません。";
   const struct {

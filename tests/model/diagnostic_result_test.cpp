@@ -98,6 +98,8 @@ TEST(DiagnosticResult, DecodingFaultsGiveTheirReasons) {
        "invalid type: null, expected a string"},
       {json::array({with("evidence", json::parse(R"([["a"]])"))}),
        "invalid length 1, expected struct EvidenceItem with 2 elements"},
+      {json::array({with("evidence", json::parse(R"([["a","b","c","d"]])"))}),
+       "invalid length 4, expected fewer elements in array"},
       {json::array({json::array({"a", "b"})}), "invalid length 2, expected struct DiagnosticResult with 8 elements"},
       // The first fault ends the whole list: a good item before a bad one is not handed on.
       {json::array({good, without("title")}), "missing field `title`"},

@@ -2,6 +2,10 @@
 // and current folder the test chooses, against real folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+
 #include "model/diagnostic_result.hpp"
 #include "report/report_files.hpp"
 #include "support/environment.hpp"
@@ -115,6 +119,61 @@ TEST(SaveReportCli, UnderTheCurrentFolderWithoutUserProfile) {
   EXPECT_NE(seconds_in(path, true), "") << path;
   EXPECT_EQ(file_bytes(utf8_path(path)), "ネットワーク診断レポート\r\n作成日時: 未実行\r\n共有形式: マスク済み\r\n");
 }
+
+TEST(SaveReportCli, RelativeOrEmptyUserProfileGivesAFullPath) {
+  for (const std::string& profile_value : {std::string("作業員"), std::string()}) {
+    testing::TempFolder temp;
+    testing::ScopedEnvironment profile("USERPROFILE", profile_value);
+    const fs::path previous = fs::current_path();
+    fs::current_path(temp.path());
+    const auto out = cli("save_report", args(false, json::array()));
+    fs::current_path(previous);
+
+    const std::string path = saved_path(out);
+    EXPECT_TRUE(utf8_path(path).is_absolute()) << path;
+    const fs::path base = fs::canonical(temp.path()) / utf8_path(profile_value);
+    EXPECT_TRUE(fs::equivalent(utf8_path(path).parent_path(), base / "Documents" / "korrin-reports")) << path;
+  }
+}
+
+TEST(SaveReportCli, StaleTemporaryFilesOfKilledSavesAreRemoved) {
+  testing::TempFolder temp;
+  testing::ScopedEnvironment profile("USERPROFILE", temp.text());
+  const fs::path folder = utf8_path(report_folder_of(temp.text()));
+  fs::create_directories(folder);
+  const auto put = [&](const std::string& name, std::chrono::minutes age) {
+    std::ofstream(folder / name) << "partial";
+    fs::last_write_time(folder / name, fs::file_time_type::clock::now() - age);
+  };
+  put("korrin-report-1765843200.txt.tmp-4242-0", std::chrono::minutes(61));         // a killed save
+  put("korrin-report-1765843201-masked.txt.tmp-17-3", std::chrono::minutes(120));    // another
+  put("korrin-work-report-20261216-215738.txt.tmp-9-0", std::chrono::minutes(90));  // a killed work report save
+  put("korrin-report-1765843202.txt.tmp-4243-0", std::chrono::minutes(5));          // a save under way
+  put("notes.txt.tmp-1-0", std::chrono::minutes(120));                               // not ours
+  put("korrin-report-1765843203.txt", std::chrono::minutes(120));                    // a saved report
+
+  const std::string path = saved_path(cli("save_report", args(false)));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder)) left.push_back(path_text(entry.path().filename()));
+  std::sort(left.begin(), left.end());
+  const std::string saved = path_text(utf8_path(path).filename());
+  std::vector<std::string> expected = {"korrin-report-1765843202.txt.tmp-4243-0", "korrin-report-1765843203.txt",
+                                       "notes.txt.tmp-1-0", saved};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+}
+
+#ifndef _WIN32
+TEST(SaveReportCli, BrokenLinkWhereTheFolderShouldBeIsNamed) {
+  testing::TempFolder temp;
+  testing::ScopedEnvironment profile("USERPROFILE", temp.text());
+  fs::create_directories(temp.path() / "Documents");
+  fs::create_directory_symlink(temp.path() / "gone", temp.path() / "Documents" / "korrin-reports");
+  const auto out = cli("save_report", args(false));
+  EXPECT_EQ(out.exit_code, 1);
+  EXPECT_EQ(error_line(out), report_folder_of(temp.text()) + " is a broken link: File exists (os error 17)");
+}
+#endif
 
 TEST(SaveReportCli, MaskedAndUnmaskedInOneSecondAreTwoFiles) {
   testing::TempFolder temp;

@@ -8,6 +8,8 @@
 //   fill N C           writes N copies of the character C to stdout
 //   await PATH         waits until PATH exists (at most a minute), then exits
 //   pipes              (POSIX) prints the descriptors above 2 that are pipes
+//   orphan TEXT        prints TEXT, leaves a grandchild asleep for 60 s that
+//                      holds both streams, and exits
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -18,10 +20,36 @@
 
 #include "system/utf8_argv.hpp"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
+namespace {
+
+// A copy of this program that sleeps with our standard streams inherited.
+void start_sleeper() {
+#ifdef _WIN32
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command = L"\"" + std::wstring(self) + L"\" sleep 60000";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (CreateProcessW(self, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  }
+#else
+  if (::fork() == 0) {
+    ::execl("/proc/self/exe", "korrin-test-child", "sleep", "60000", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   korrin::use_binary_stdio();
@@ -90,6 +118,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 #endif
+  if (mode == "orphan" && args.size() == 3) {
+    std::fputs(args[2].c_str(), stdout);
+    std::fflush(stdout);
+    start_sleeper();
+    return 0;
+  }
   if (mode == "stdin") {
     std::size_t count = 0;
     while (std::fgetc(stdin) != EOF) ++count;

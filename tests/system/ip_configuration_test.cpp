@@ -136,6 +136,17 @@ TEST(IpConfiguration, UnreadableOutputIsAParseError) {
   }
 }
 
+TEST(IpConfiguration, DeeplyNestedOutputIsAParseError) {
+  const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
+  const auto a = parse_ip_configuration(R"([{"InterfaceAlias":"Wi-Fi","Extra":)" + deep + "}]");
+  ASSERT_TRUE(a.error);
+  EXPECT_EQ(*a.error, "JSON parse error: nested deeper than 64 levels");
+  EXPECT_EQ(a.interface_alias, "");
+  // Within the bound the extra key is simply not read.
+  const std::string fits = std::string(60, '[') + std::string(60, ']');
+  EXPECT_EQ(parse_ip_configuration(R"([{"InterfaceAlias":"Wi-Fi","Extra":)" + fits + "}]").interface_alias, "Wi-Fi");
+}
+
 TEST(IpConfiguration, ReadsThroughOnePowershellRun) {
   ScriptedRunner runner{exited(0, decoded_fixture("ipconfig-json/three-adapters.json"))};
   EXPECT_EQ(read_ip_configuration(runner).interface_alias, "Wi-Fi");
@@ -153,6 +164,7 @@ TEST(IpConfiguration, ToolFailuresSetTheError) {
       {exited(1), ""},
       {exited(1, R"([{"InterfaceAlias":"A"}])", "  Get-NetIPConfiguration : 拒否されました\r\n"),
        "Get-NetIPConfiguration : 拒否されました"},
+      {exited(1, "", std::string(16u << 20, 'e')), std::string(4096, 'e') + "… (16777216 bytes)"},
   };
   for (const auto& c : cases) {
     ScriptedRunner runner{c.run};

@@ -110,6 +110,21 @@ TEST(SystemRunner, ToolPastTheTimeLimitIsKilledAndReported) {
   EXPECT_EQ(time_limit_text(std::chrono::seconds(30)), "timed out after 30 s");
 }
 
+TEST(SystemRunner, ToolThatLeavesAGrandchildHoldingItsStreamsEndsWithIt) {
+  // Windows ends the tool's job when it exits; POSIX waits a short grace
+  // period for the pipes, then ends the process group. Either way the call
+  // answers with the output well before the limit, and the sleeper is gone.
+  SystemRunner runner(RunnerLimits{std::chrono::milliseconds(10'000), 1u << 20});
+  const auto start = MonotonicClock::now();
+  const auto run = runner.run_tool(child(), {"orphan", "read before the exit"});
+  const auto spent = elapsed_ms(start);
+  ASSERT_TRUE(run.ok()) << run.error();
+  EXPECT_EQ(run->exit_code, 0);
+  EXPECT_EQ(run->stdout_text, "read before the exit");
+  EXPECT_LT(spent, 5'000u);
+  std::printf("grandchild case answered in %llu ms\n", static_cast<unsigned long long>(spent));
+}
+
 TEST(SystemRunner, OutputIsDecodedWithReplacement) {
   SystemRunner runner;
   // "SSID" + Shift_JIS 名前 + " : 85%" + a lone continuation byte

@@ -68,6 +68,15 @@ TEST(NonBlankOr, FallbackOnlyForBlankValues) {
   EXPECT_EQ(non_blank_or(" 24 ", "未取得"), " 24 ");
 }
 
+TEST(CapToolText, CutsAtACharacterBoundaryAndNamesTheSize) {
+  EXPECT_EQ(cap_tool_text(std::string(4096, 'x')), std::string(4096, 'x'));
+  EXPECT_EQ(cap_tool_text(std::string(4097, 'x')), std::string(4096, 'x') + "… (4097 bytes)");
+  // "拒" is three bytes: at 4095 bytes of "a" it does not fit and goes whole.
+  EXPECT_EQ(cap_tool_text(std::string(4095, 'a') + "拒否"), std::string(4095, 'a') + "… (4101 bytes)");
+  EXPECT_EQ(cap_tool_text("拒否されました", 7), "拒否… (21 bytes)");
+  EXPECT_EQ(cap_tool_text("拒否", 2), "… (6 bytes)");
+}
+
 TEST(ExitCodeAndElapsed, Texts) {
   EXPECT_EQ(exit_code_text(1), "Some(1)");
   EXPECT_EQ(exit_code_text(-1), "Some(-1)");

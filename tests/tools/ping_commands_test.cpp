@@ -18,6 +18,13 @@ using testing::ScriptedRunner;
 const std::string kNotFound = "The system cannot find the file specified. (os error 2)";
 const std::string kPlaceholder = "デフォルトゲートウェイが取得できないため実行できません。";
 
+// One adapter whose gateway text ping would take as an option, or cut at a NUL.
+const std::string kOptionGateway =
+    R"({"InterfaceAlias":"Wi-Fi","NetAdapterStatus":"Up","IPv4Address":"192.168.10.5","IPv4DefaultGateway":"-t"})";
+const std::string kNulGateway =
+    R"({"InterfaceAlias":"Wi-Fi","NetAdapterStatus":"Up","IPv4Address":"192.168.10.5",)"
+    R"("IPv4DefaultGateway":"192.168.10.1\u0000-t"})";
+
 ToolRun office_configuration() { return exited(0, decoded_fixture("ipconfig-json/three-adapters.json")); }
 ToolRun no_gateway_configuration() { return exited(0, decoded_fixture("ipconfig-json/null-gateway.json")); }
 ToolRun reply() { return exited(0, decoded_fixture("ping/reply-en.txt")); }
@@ -150,7 +157,8 @@ TEST(LimitedPingCheck, TenPingsOfOneSecondWithAMaximum) {
 
 TEST(PingSeriesCommands, NoGatewayGivesThePlaceholderWithoutPinging) {
   // A gateway of null, and a configuration that could not be read at all.
-  for (const auto& configuration : {no_gateway_configuration(), ToolRun(failure(kNotFound)), exited(1, "", "boom")}) {
+  for (const auto& configuration : {no_gateway_configuration(), ToolRun(failure(kNotFound)), exited(1, "", "boom"),
+                                    exited(0, kOptionGateway), exited(0, kNulGateway)}) {
     ScriptedRunner stability{configuration};
     EXPECT_EQ(to_json(run_gateway_stability_check(stability)).dump(),
               R"({"target":"未取得","sent":0,"received":0,"lossPercent":100,"averageMs":null,"samples":[)"
@@ -239,6 +247,15 @@ TEST(PingOnce, Failures) {
       {" -n 100 192.168.1.1", {}, option_like, 0},
       {"/t", {}, option_like, 0},
       {"/?", {}, option_like, 0},
+      // A NUL would cut the argument short, so ping would get another target than the answer names.
+      {std::string("\0-t", 3), {}, option_like, 0},
+      {std::string("127.0.0.1\0-t", 12), {}, option_like, 0},
+      {"127.0.0.1\x01", {}, option_like, 0},
+      {"host\tname", {}, option_like, 0},
+      {"192.168.1.1\x7f", {}, option_like, 0},
+      // A gateway that reads as an option is no gateway.
+      {std::nullopt, {exited(0, kOptionGateway)}, no_gateway, 1},
+      {"", {exited(0, kNulGateway)}, no_gateway, 1},
   };
   for (const auto& c : cases) {
     ScriptedRunner runner;

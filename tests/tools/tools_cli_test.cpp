@@ -85,7 +85,8 @@ struct CliRun {
 
 // Runs one command with the stand-ins first on PATH (or with `path` as the
 // whole PATH), and puts the environment back afterwards.
-CliRun run_cli(const std::string& command, const fs::path& site, std::optional<std::string> path = std::nullopt) {
+CliRun run_cli(const std::string& command, const fs::path& site, std::optional<std::string> path = std::nullopt,
+               const std::optional<std::string>& args = std::nullopt, int exit_code = 0) {
   Scratch logs;
   const fs::path log = logs.path() / "calls.log";
   const std::string saved_path = get_env("PATH");
@@ -95,7 +96,9 @@ CliRun run_cli(const std::string& command, const fs::path& site, std::optional<s
   put_env("KORRIN_STANDIN_SITE", site.string());
   put_env("KORRIN_STANDIN_LOG", log.string());
   SystemRunner runner;
-  const auto run = runner.run_tool(testing::helper_path("korrin-cli"), {command});
+  std::vector<std::string> arguments{command};
+  if (args) arguments.push_back(*args);
+  const auto run = runner.run_tool(testing::helper_path("korrin-cli"), arguments);
   put_env("PATH", saved_path);
   put_env("KORRIN_STANDIN_SITE", saved_site);
   put_env("KORRIN_STANDIN_LOG", saved_log);
@@ -104,7 +107,7 @@ CliRun run_cli(const std::string& command, const fs::path& site, std::optional<s
   EXPECT_TRUE(run.ok()) << run.error();
   if (!run.ok()) return result;
   result.output = *run;
-  EXPECT_EQ(run->exit_code, 0) << run->stderr_text;
+  EXPECT_EQ(run->exit_code, exit_code) << run->stderr_text;
   result.answer = json::parse(run->stdout_text, nullptr, false);
   std::istringstream lines(read_all(log));
   for (std::string line; std::getline(lines, line);) {
@@ -426,6 +429,44 @@ TEST(ToolsCli, VendorArgumentErrors) {
   const auto full = run_cli_args("lookup_vendors", json{{"addresses", many}, {"extra", 1}}.dump());
   ASSERT_EQ(full.exit_code, 0) << full.stderr_text;
   EXPECT_EQ(json::parse(full.stdout_text)["vendors"].size(), 256u);
+}
+
+TEST(ToolsCli, MisbehavingConfigurationAndTargetsStartNoPing) {
+  const std::string no_gateway = "デフォルトゲートウェイが取得できません。\n";
+  const std::string refused = "対象は IPv4 アドレスまたはホスト名で入力してください。\n";
+  // The log holds one line per line of the script: look for a ping call only.
+  const auto pings = [](const CliRun& run) {
+    std::size_t n = 0;
+    for (const auto& call : run.calls) n += !call.empty() && call[0] == "ping";
+    return n;
+  };
+  // An extra key nested far past any stack, and a gateway that reads as an option.
+  for (const std::string& gateway_json :
+       {R"("192.168.10.1","Extra":)" + std::string(200'000, '[') + std::string(200'000, ']'), std::string(R"("-t")")}) {
+    Scratch scratch;
+    const auto site = make_site(scratch, "powershell | Get-NetIPConfiguration | 0 | ipconfig.json | -\n"
+                                         "ping | * | 0 | reply.txt | -\n",
+                                {{"reply.txt", fixture("ping/reply-en.txt")}});
+    std::ofstream(site / "ipconfig.json", std::ios::binary)
+        << R"([{"InterfaceAlias":"Wi-Fi","NetAdapterStatus":"Up","IPv4Address":"192.168.10.5","IPv4DefaultGateway":)"
+        << gateway_json << "}]";
+    for (const char* command : {"run_gateway_stability_check", "run_limited_ping_check"}) {
+      const auto series = run_cli(command, site);
+      EXPECT_EQ(series.answer["target"], "未取得") << command;
+      EXPECT_EQ(pings(series), 0u) << command;
+      EXPECT_FALSE(series.calls.empty()) << command;
+    }
+    const auto once = run_cli("ping_once", site, std::nullopt, R"({"sequence":1})", 1);
+    EXPECT_EQ(once.output.stderr_text, no_gateway);
+    EXPECT_EQ(pings(once), 0u);
+  }
+
+  for (const char* target : {R"("127.0.0.1\u0000-t")", R"("\u0000-t")", R"("127.0.0.1\u0001")"}) {
+    const auto once =
+        run_cli("ping_once", office_site(), std::nullopt, std::string(R"({"sequence":1,"target":)") + target + "}", 1);
+    EXPECT_EQ(once.output.stderr_text, refused) << target;
+    EXPECT_TRUE(once.calls.empty()) << target;
+  }
 }
 
 }  // namespace
