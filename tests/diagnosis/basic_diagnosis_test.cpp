@@ -180,7 +180,8 @@ TEST(BasicDiagnosis, ToolsThatMisbehaveGiveBoundedItems) {
   const std::string capped = std::string(4096, 'E') + "… (16777216 bytes)";
   ScriptedRunner failing{exited(1, "", flood), exited(1, "", flood), exited(1, "", flood)};
   ScriptedConnector connector;
-  const auto items = run_basic_diagnosis(failing, connector);
+  ScriptedHttp http;
+  const auto items = run_basic_diagnosis(failing, connector, http);
   expect_shape(items);
   EXPECT_TRUE(items[0].details.ends_with(capped)) << items[0].details.size();
   EXPECT_TRUE(items[4].details.ends_with(capped)) << items[4].details.size();
@@ -189,8 +190,11 @@ TEST(BasicDiagnosis, ToolsThatMisbehaveGiveBoundedItems) {
 
   // An extra key nested past any stack: the reader's parse-error row.
   const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
-  ScriptedRunner nested{exited(0, R"([{"InterfaceAlias":"Wi-Fi","Extra":)" + deep + "}]"), exited(1), exited(1)};
-  const auto rows = run_basic_diagnosis(nested, connector);
+  MatchingRunner nested{
+      {"powershell", "Get-NetIPConfiguration", exited(0, R"([{"InterfaceAlias":"Wi-Fi","Extra":)" + deep + "}]")},
+      {"netsh", "", exited(1)},
+      {"powershell", "Resolve-DnsName", exited(1)}};
+  const auto rows = run_basic_diagnosis(nested, connector, http);
   expect_shape(rows);
   EXPECT_EQ(rows[0].status, DiagnosticStatus::unknown);
   EXPECT_NE(rows[0].details.find("JSON parse error: nested deeper than 64 levels"), std::string::npos) << rows[0].details;
