@@ -5,6 +5,7 @@
 #include "report/report_file.hpp"
 #include "report/report_text.hpp"
 #include "system/text.hpp"
+#include "tools/vendors.hpp"
 
 namespace korrin {
 namespace {
@@ -17,6 +18,13 @@ constexpr std::size_t kReportedNetworks = 10;
 // masked when they hold an address.
 struct Printer {
   bool masked;
+  const VendorLookup& vendor_of;
+  // " / vendor" where the registry names one.
+  std::string vendor(std::string_view address) const {
+    if (!vendor_of) return {};
+    const auto name = vendor_of(address);
+    return name ? " / " + *name : std::string();
+  }
   std::string id(std::string_view value) const { return masked ? mask_value(value, true) : std::string(value); }
   std::string text(std::string_view value) const { return masked ? mask_value(value, false) : std::string(value); }
 };
@@ -95,7 +103,7 @@ void wifi_lines(std::vector<std::string>& lines, const WorkReportInput& in, cons
     for (std::size_t i = 0; i < shown; ++i) {
       const auto& n = r.networks[i];
       lines.push_back("- " + print.id(n.ssid) + " / " + print.id(n.bssid) + " / ch " + n.channel + " / " + n.signal +
-                      " / " + n.band + " / " + n.authentication);
+                      " / " + n.band + " / " + n.authentication + print.vendor(n.bssid));
     }
   }
   lines.emplace_back();
@@ -110,7 +118,7 @@ void lan_lines(std::vector<std::string>& lines, const WorkReportInput& in, const
     lines.push_back("機器: " + std::to_string(r.count) + " 件");
     for (const auto& d : r.devices) {
       lines.push_back("- " + print.id(d.ip_address) + " / " + print.id(d.mac_address) + " / " + d.entry_type +
-                      " / IF " + print.id(d.interface));
+                      " / IF " + print.id(d.interface) + print.vendor(d.mac_address));
     }
   }
   lines.emplace_back();
@@ -133,8 +141,9 @@ void port_lines(std::vector<std::string>& lines, const WorkReportInput& in, cons
 
 }  // namespace
 
-std::string build_work_report_text(const WorkReportInput& input, const LocalTime& created, std::string_view pc_name) {
-  const Printer print{input.masked};
+std::string build_work_report_text(const WorkReportInput& input, const LocalTime& created, std::string_view pc_name,
+                                   const VendorLookup& vendor_of) {
+  const Printer print{input.masked, vendor_of};
   std::vector<std::string> lines;
   lines.push_back("現場作業レポート");
   lines.push_back("作成日時: " + local_time_text(created));
@@ -161,7 +170,8 @@ std::string work_report_file_name(const LocalTime& time, bool masked) {
 }
 
 std::string build_work_report(const WorkReportInput& input) {
-  return build_work_report_text(input, local_time_at(std::chrono::system_clock::now()), computer_name());
+  return build_work_report_text(input, local_time_at(std::chrono::system_clock::now()), computer_name(),
+                                [](std::string_view address) { return vendor_of(embedded_vendors(), address); });
 }
 
 Expected<SavedReport> save_work_report(const WorkReportInput& input) {

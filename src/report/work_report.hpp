@@ -1,6 +1,8 @@
 #pragma once
 // The work report: one text of everything measured at the site, headed by
 // the local time and the computer's name, copied or saved like the report.
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +16,12 @@ namespace korrin {
 // A section without input reads "未実施". With `input.masked`, identifying
 // fields (SSID, BSSID, MAC and IPv4 addresses, targets, interfaces, the PC
 // name) and any text that holds an address go through mask_value.
-std::string build_work_report_text(const WorkReportInput& input, const LocalTime& created, std::string_view pc_name);
+// With `vendor_of`, each access point and device line ends with the vendor
+// of its BSSID or MAC where the registry names one (kept when masked: it
+// names a maker, not the site).
+using VendorLookup = std::function<std::optional<std::string>(std::string_view address)>;
+std::string build_work_report_text(const WorkReportInput& input, const LocalTime& created, std::string_view pc_name,
+                                   const VendorLookup& vendor_of = {});
 
 // "korrin-work-report-YYYYMMDD-HHMMSS.txt", "-masked" before ".txt" when masked.
 std::string work_report_file_name(const LocalTime& time, bool masked);

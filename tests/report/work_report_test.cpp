@@ -192,6 +192,30 @@ TEST(WorkReportText, WifiListsTheStrongestTenAndTheChannels) {
   EXPECT_EQ(wifi.find("Guest20"), std::string::npos);
 }
 
+// With a registry, access point and device lines end with the vendor of
+// their address, masked or not; addresses it does not name get nothing.
+TEST(WorkReportText, VendorsEndTheAccessPointAndDeviceLines) {
+  const VendorLookup registry = [](std::string_view address) -> std::optional<std::string> {
+    if (address == "0a:1b:2c:3d:4e:5f") return "ローカル管理アドレス";
+    if (address == "00-1A-2B-3C-4D-5E") return "Example Networks, Inc.";
+    return std::nullopt;
+  };
+  for (const bool masked : {false, true}) {
+    SCOPED_TRACE(masked);
+    const std::string text = build_work_report_text(decoded(all_sections(masked)), kCreated, "FIELD-PC01", registry);
+    const std::string wifi = section_of(text, 4), lan = section_of(text, 5);
+    EXPECT_NE(wifi.find(" / 5 GHz / WPA2-Personal / ローカル管理アドレス\r\n"), std::string::npos) << wifi;
+    EXPECT_NE(wifi.find(" / 2.4 GHz / Open\r\n"), std::string::npos) << wifi;
+    EXPECT_NE(lan.find(" / dynamic / IF " + std::string(masked ? "[マスク済み]" : "192.168.10.23") +
+                       " / Example Networks, Inc.\r\n"),
+              std::string::npos)
+        << lan;
+    EXPECT_NE(lan.find(" / static / IF " + std::string(masked ? "[マスク済み]" : "192.168.10.23") + "\r\n"),
+              std::string::npos)
+        << lan;
+  }
+}
+
 TEST(WorkReportText, AllSectionsInOrderWithCrLfOnlyAndNoBom) {
   const std::string text = report_of(all_sections(false));
   EXPECT_EQ(text.rfind(kHeader, 0), 0u);  // also: no byte-order mark before it
