@@ -1,6 +1,6 @@
 # Smaller programs: the linker drops sections nothing refers to; release
 # builds put every function and datum in a section of its own. Code that runs once per start or per page call
-# (shell, asset table, report text, argument decoding) is optimised for size;
+# (shell, runtime discovery, asset table, report texts, argument decoding) is optimised for size;
 # the runner and the parsers keep the build type's speed flags.
 if(KORRIN_SANITIZE OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
   return()
@@ -23,13 +23,21 @@ set(KORRIN_COLD_SOURCES
   src/app/health_check.cpp
   src/app/navigation.cpp
   src/app/page_message.cpp
+  src/app/runtime_discovery.cpp
+  src/app/runtime_discovery_webview2.cpp
   src/app/start.cpp
   src/app/shell_gtk.cpp
   src/app/shell_webview2.cpp
   src/report/evidence_mask.cpp
+  src/report/ping_figures.cpp
+  src/report/work_report.cpp
+  src/report/work_report_input.cpp
   src/report/report_text.cpp
   src/report/saved_report.cpp
   src/report/report_file_posix.cpp
   src/report/report_file_win32.cpp
+  src/system/local_time.cpp
+  src/system/local_time_posix.cpp
+  src/system/local_time_win32.cpp
   src/model/json_reason.cpp)
 set_source_files_properties(${KORRIN_COLD_SOURCES} DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS -Os)

@@ -20,7 +20,7 @@ bool valid_utf8(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace korrin;
-  const std::string bytes = fuzz::text_of(data, size);
+  const std::string bytes(fuzz::text_of(data, size));
   const std::string decoded = decode_tool_output(bytes);
   if (!valid_utf8(decoded)) __builtin_trap();
   if (valid_utf8(bytes) && decoded != bytes) __builtin_trap();
