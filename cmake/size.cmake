@@ -1,7 +1,9 @@
 # Smaller programs: the linker drops sections nothing refers to; release
-# builds put every function and datum in a section of its own. Code that runs once per start or per page call
-# (shell, runtime discovery, asset table, report texts, argument decoding) is optimised for size;
-# the runner and the parsers keep the build type's speed flags.
+# builds put every function and datum in a section of its own. Code that runs
+# once per start or per page call (shell, runtime discovery, asset table,
+# report texts, argument decoding) is optimised for size; elsewhere the
+# runner and the parsers keep the build type's speed flags, except in the
+# Windows release (below).
 if(KORRIN_SANITIZE OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
   return()
 endif()
@@ -13,6 +15,14 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
   return()
 endif()
 add_compile_options(-ffunction-sections -fdata-sections)
+if(WIN32)
+  # The shipped korrin.exe is optimised for size throughout: its time goes
+  # into waiting for the tools, not into our code. The runner's read loop and
+  # the output decoding keep full speed.
+  add_compile_options(-Os)
+  set_source_files_properties(src/system/process_win32.cpp src/system/text.cpp src/system/tool_text_win32.cpp
+                              DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS -O3)
+endif()
 
 # No link-time optimisation: the cross compiler (mingw-w64 GCC 12) stops with
 # an internal error in binds_to_current_def_p when it links the core that way.
