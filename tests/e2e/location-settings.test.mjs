@@ -67,17 +67,24 @@ try {
     hostFaults.push(`request outside 127.0.0.1: ${route.request().url()}`);
     return route.abort();
   });
-  const page = context.pages()[0] ?? (await context.newPage());
   // What the page asks the shell for: every navigation it starts, as the
-  // shells' navigation handlers see them.
+  // shells' navigation handlers see them. Chromium keeps one hand-off to the
+  // system per page pending, so each check that presses the button opens the
+  // page anew, as the worker's next start would.
   const asked = [];
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Page.enable');
-  cdp.on('Page.frameRequestedNavigation', (e) => asked.push(e.url));
-  await page.goto(host.url);
-  asked.length = 0;
+  let page;
+  const openPage = async () => {
+    await page?.close();
+    page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Page.enable');
+    cdp.on('Page.frameRequestedNavigation', (e) => asked.push(e.url));
+    await page.goto(host.url);
+    asked.length = 0;
+  };
+  await openPage();
   const button = (text) => page.getByRole('button', { name: text, exact: true });
-  const settings = button('位置情報の設定を開く');
+  const settings = { count: () => button('位置情報の設定を開く').count(), click: () => button('位置情報の設定を開く').click() };
 
   await check('diagnosis: the Wi-Fi item names the cause and offers the settings', async () => {
     await button('診断開始').click();
@@ -98,7 +105,7 @@ try {
   });
 
   await check('wi-fi view: the survey names the cause and offers the settings', async () => {
-    asked.length = 0;
+    await openPage();
     await page.locator('.view-tabs button', { hasText: /^Wi-Fi$/ }).click();
     await page.locator('.result-line .cell', { hasText: '位置情報のアクセス許可がないため' }).waitFor({ timeout: 30_000 });
     expectEqual(await settings.count(), 1, 'buttons');
