@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "model/diagnostic_result.hpp"
 #include "support/test_paths.hpp"
@@ -98,7 +99,15 @@ CliRun run_cli(const std::string& command, const fs::path& site, std::optional<s
   SystemRunner runner;
   std::vector<std::string> arguments{command};
   if (args) arguments.push_back(*args);
-  const auto run = runner.run_tool(testing::helper_path("korrin-cli"), arguments);
+  auto run = runner.run_tool(testing::helper_path("korrin-cli"), arguments);
+  // Under wine, starting a program with a PATH that lacks wine's own folder
+  // has now and then failed with "internal error" (os error 1359) on a loaded
+  // machine; that start is not what these tests are about, so it gets one
+  // more try.
+  if (!run.ok()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    run = runner.run_tool(testing::helper_path("korrin-cli"), arguments);
+  }
   put_env("PATH", saved_path);
   put_env("KORRIN_STANDIN_SITE", saved_site);
   put_env("KORRIN_STANDIN_LOG", saved_log);
