@@ -8,37 +8,17 @@
 // Screenshots go to $KORRIN_CHART_SHOTS (default docs/screenshots).
 // Exits 1 when a check fails.
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
-import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { INIT_SCRIPT, startHost } from './page-host.mjs';
+import { checks, distDir, expectEqual, expectTrue, launchPage } from './browser.mjs';
+import { startHost } from './page-host.mjs';
 import { sampleAnswer } from './sample-answers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const uiDir = path.resolve(here, '../../ui');
-const distDir = process.env.KORRIN_UI_DIST ?? path.join(uiDir, 'dist');
 const shots = process.env.KORRIN_CHART_SHOTS ?? path.resolve(here, '../../docs/screenshots');
-const { chromium } = createRequire(path.join(uiDir, 'package.json'))('playwright-core');
 
-const failures = [];
-async function check(name, fn) {
-  try {
-    await fn();
-    console.log(`ok   ${name}`);
-  } catch (err) {
-    failures.push(name);
-    console.log(`FAIL ${name}\n     ${String(err?.message ?? err).split('\n').join('\n     ')}`);
-  }
-}
-function expectEqual(actual, expected, what) {
-  const a = JSON.stringify(actual);
-  const e = JSON.stringify(expected);
-  if (a !== e) throw new Error(`${what}: expected ${e}, got ${a}`);
-}
-function expectTrue(value, what) {
-  if (!value) throw new Error(what);
-}
+const { failures, check } = checks();
 
 // Reply times of the continuous ping in order, null for a lost one: a steady
 // link with spikes and a run of losses, repeated.
@@ -89,27 +69,12 @@ function answer(command, args) {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const work = await mkdtemp(path.join(os.tmpdir(), 'korrin-charts-'));
+const hostFaults = [];
 const host = await startHost({ root: distDir, answer });
 let context;
 try {
   await mkdir(shots, { recursive: true });
-  context = await chromium.launchPersistentContext(path.join(work, 'profile-chromium'), {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    viewport: { width: 800, height: 600 },
-    locale: 'ja-JP',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
-  await context.addInitScript(INIT_SCRIPT);
-  await context.addInitScript(() => {
-    window.__csp_violations = [];
-    document.addEventListener('securitypolicyviolation', (e) => window.__csp_violations.push(`${e.violatedDirective} ${e.blockedURI}`));
-  });
-  const hostFaults = [];
-  await context.route(/^(?!http:\/\/127\.0\.0\.1[:/]).*/, (route) => {
-    hostFaults.push(`request outside 127.0.0.1: ${route.request().url()}`);
-    return route.abort();
-  });
+  context = await launchPage(path.join(work, 'profile-chromium'), hostFaults);
   const page = context.pages()[0] ?? (await context.newPage());
   const problems = [];
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));

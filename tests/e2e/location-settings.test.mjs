@@ -8,16 +8,11 @@
 //
 // Exits 1 when a check fails, 2 when it cannot run.
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
-import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { cliAnswer, INIT_SCRIPT, startHost } from './page-host.mjs';
+import { checks, distDir, expectEqual, launchPage } from './browser.mjs';
+import { cliAnswer, startHost } from './page-host.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const uiDir = path.resolve(here, '../../ui');
-const distDir = process.env.KORRIN_UI_DIST ?? path.join(uiDir, 'dist');
-const { chromium } = createRequire(path.join(uiDir, 'package.json'))('playwright-core');
 const cli = process.env.KORRIN_CLI ?? '';
 if (cli === '') {
   console.error('set KORRIN_CLI to the korrin-cli executable');
@@ -25,24 +20,10 @@ if (cli === '') {
 }
 const shots = process.env.KORRIN_SHOTS ?? '/tmp/korrin-e2e';
 const SETTINGS = 'ms-settings:privacy-location';
-const failures = [];
+const { failures, check } = checks();
 const hostFaults = [];
 
-function expectEqual(actual, expected, what) {
-  const a = JSON.stringify(actual);
-  const e = JSON.stringify(expected);
-  if (a !== e) throw new Error(`${what}: expected ${e}, got ${a}`);
-}
 
-async function check(name, fn) {
-  try {
-    await fn();
-    console.log(`ok   ${name}`);
-  } catch (err) {
-    failures.push(name);
-    console.log(`FAIL ${name}\n     ${String(err?.message ?? err).split('\n').join('\n     ')}`);
-  }
-}
 
 const work = await mkdtemp(path.join(os.tmpdir(), 'korrin-e2e-location-'));
 const cliEnv = { ...process.env, USERPROFILE: path.join(work, 'profile') };
@@ -55,18 +36,7 @@ const host = await startHost({
 let context;
 try {
   await mkdir(shots, { recursive: true });
-  context = await chromium.launchPersistentContext(path.join(work, 'profile-chromium'), {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    viewport: { width: 800, height: 600 },
-    locale: 'ja-JP',
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
-  await context.addInitScript(INIT_SCRIPT);
-  await context.route(/^(?!http:\/\/127\.0\.0\.1[:/]).*/, (route) => {
-    hostFaults.push(`request outside 127.0.0.1: ${route.request().url()}`);
-    return route.abort();
-  });
+  context = await launchPage(path.join(work, 'profile-chromium'), hostFaults);
   // What the page asks the shell for: every navigation it starts, as the
   // shells' navigation handlers see them. Chromium keeps one hand-off to the
   // system per page pending, so each check that presses the button opens the

@@ -8,17 +8,12 @@
 // Screenshots at 800x600 go to $KORRIN_SHOTS (default /tmp/korrin-e2e).
 // Exits 1 when a check fails, 2 when it cannot run.
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
-import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { cliAnswer, fakeAnswer, INIT_SCRIPT, startHost } from './page-host.mjs';
+import { checks, distDir, expectEqual, expectTrue, launchPage } from './browser.mjs';
+import { cliAnswer, fakeAnswer, startHost } from './page-host.mjs';
 import { HOSTILE_SSID, sampleAnswer } from './sample-answers.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const uiDir = path.resolve(here, '../../ui');
-const distDir = process.env.KORRIN_UI_DIST ?? path.join(uiDir, 'dist');
-const { chromium } = createRequire(path.join(uiDir, 'package.json'))('playwright-core');
 
 const fake = process.env.KORRIN_FAKE ?? '';
 const cli = process.env.KORRIN_CLI ?? '';
@@ -30,29 +25,12 @@ if (mode === '') {
 const shots = process.env.KORRIN_SHOTS ?? '/tmp/korrin-e2e';
 
 const TABS = ['基本診断', 'Wi-Fi', 'ルーター', 'LAN', 'コマンド', 'レポート'];
-const failures = [];
+const { failures, check } = checks();
 const hostFaults = [];
 const calls = [];
 
-async function check(name, fn) {
-  try {
-    await fn();
-    console.log(`ok   ${name}`);
-  } catch (err) {
-    failures.push(name);
-    console.log(`FAIL ${name}\n     ${String(err?.message ?? err).split('\n').join('\n     ')}`);
-  }
-}
 
-function expectEqual(actual, expected, what) {
-  const a = JSON.stringify(actual);
-  const e = JSON.stringify(expected);
-  if (a !== e) throw new Error(`${what}: expected ${e}, got ${a}`);
-}
 
-function expectTrue(value, what) {
-  if (!value) throw new Error(what);
-}
 
 const work = await mkdtemp(path.join(os.tmpdir(), 'korrin-e2e-'));
 const cliEnv = { ...process.env, USERPROFILE: path.join(work, 'profile') };
@@ -99,32 +77,8 @@ const host = await startHost({
 let context;
 try {
   await mkdir(shots, { recursive: true });
-  context = await chromium.launchPersistentContext(path.join(work, 'profile-chromium'), {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    viewport: { width: 800, height: 600 },
-    locale: 'ja-JP',
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
-  });
+  context = await launchPage(path.join(work, 'profile-chromium'), hostFaults);
   await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: host.url.replace(/\/$/, '') });
-  await context.addInitScript(INIT_SCRIPT);
-  await context.addInitScript(() => {
-    window.__csp_violations = [];
-    document.addEventListener('securitypolicyviolation', (e) => window.__csp_violations.push(`${e.violatedDirective} ${e.blockedURI}`));
-  });
-  // Nothing may leave 127.0.0.1.
-  await context.route(/^(?!http:\/\/127\.0\.0\.1[:/]).*/, (route) => {
-    hostFaults.push(`request outside 127.0.0.1: ${route.request().url()}`);
-    return route.abort();
-  });
 
   const page = context.pages()[0] ?? (await context.newPage());
   const problems = [];

@@ -1,0 +1,70 @@
+// What the browser tests share: Debian's chromium launched as on these
+// machines (headless, 800x600, Japanese, background networking off), the page
+// host's invoke installed, policy refusals recorded in window.__csp_violations,
+// nothing allowed past 127.0.0.1, and the named
+// checks with their report.
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { INIT_SCRIPT } from './page-host.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const uiDir = path.resolve(here, '../../ui');
+export const distDir = process.env.KORRIN_UI_DIST ?? path.join(uiDir, 'dist');
+const { chromium } = createRequire(path.join(uiDir, 'package.json'))('playwright-core');
+
+// A persistent context in `profileDir`; requests that leave 127.0.0.1 are
+// refused and recorded in `hostFaults`.
+export async function launchPage(profileDir, hostFaults) {
+  const context = await chromium.launchPersistentContext(profileDir, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    viewport: { width: 800, height: 600 },
+    locale: 'ja-JP',
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+  });
+  await context.addInitScript(INIT_SCRIPT);
+  // Content-security-policy refusals, for the checks to read.
+  await context.addInitScript(() => {
+    window.__csp_violations = [];
+    document.addEventListener('securitypolicyviolation', (e) => window.__csp_violations.push(`${e.violatedDirective} ${e.blockedURI}`));
+  });
+  await context.route(/^(?!http:\/\/127\.0\.0\.1[:/]).*/, (route) => {
+    hostFaults.push(`request outside 127.0.0.1: ${route.request().url()}`);
+    return route.abort();
+  });
+  return context;
+}
+
+// Named checks: each prints ok or FAIL with its reason; `failures` lists the failed.
+export function checks() {
+  const failures = [];
+  async function check(name, fn) {
+    try {
+      await fn();
+      console.log(`ok   ${name}`);
+    } catch (err) {
+      failures.push(name);
+      console.log(`FAIL ${name}\n     ${String(err?.message ?? err).split('\n').join('\n     ')}`);
+    }
+  }
+  return { failures, check };
+}
+
+export function expectEqual(actual, expected, what) {
+  const a = JSON.stringify(actual);
+  const e = JSON.stringify(expected);
+  if (a !== e) throw new Error(`${what}: expected ${e}, got ${a}`);
+}
+
+export function expectTrue(value, what) {
+  if (!value) throw new Error(what);
+}
