@@ -6,6 +6,7 @@
 
 #include "system/ipv4.hpp"
 #include "system/text.hpp"
+#include "tools/vendors.hpp"
 
 namespace korrin {
 
@@ -65,28 +66,12 @@ std::optional<std::string_view> header_address(std::string_view line) {
   }
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The MAC as one number with its separator in bit 48: equal keys mean texts
 // equal when letter case is ignored.
 std::optional<std::uint64_t> mac_key(std::string_view text) {
-  const char separator = text.find('-') != std::string_view::npos ? '-' : ':';
-  if (text.size() != 17) return std::nullopt;
-  std::uint64_t key = 0;
-  for (std::size_t part = 0; part < 6; ++part) {
-    const std::size_t at = part * 3;
-    if (part > 0 && text[at - 1] != separator) return std::nullopt;
-    const int hi = hex_value(text[at]);
-    const int lo = hex_value(text[at + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    key = (key << 8) | static_cast<std::uint64_t>(hi * 16 + lo);
-  }
-  return key | (separator == '-' ? (std::uint64_t{1} << 48) : 0);
+  const auto value = parse_mac_address(text);
+  if (!value) return std::nullopt;
+  return *value | (text[2] == '-' ? (std::uint64_t{1} << 48) : 0);
 }
 
 struct Row {
