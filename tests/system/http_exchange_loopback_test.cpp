@@ -7,6 +7,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 using Socket = SOCKET;
+constexpr Socket kNoSocket = INVALID_SOCKET;
 constexpr int kSendFlags = 0;
 #else
 #include <arpa/inet.h>
@@ -14,6 +15,7 @@ constexpr int kSendFlags = 0;
 #include <sys/socket.h>
 #include <unistd.h>
 using Socket = int;
+constexpr Socket kNoSocket = -1;
 constexpr int kSendFlags = MSG_NOSIGNAL;
 #endif
 
@@ -67,7 +69,11 @@ class OneShotServer {
     {
       std::lock_guard lock(mutex_);
       done_ = true;
+      // A server still in accept, recv or send (a client that never came, or
+      // one that went without its close reaching us, as under wine) wakes up.
+      if (client_ != kNoSocket) ::shutdown(client_, 2);
     }
+    ::shutdown(listener_, 2);
     woken_.notify_all();
     if (thread_.joinable()) thread_.join();
     close_socket(listener_);
@@ -87,6 +93,14 @@ class OneShotServer {
  private:
   void serve() {
     const Socket client = ::accept(listener_, nullptr, nullptr);
+    {
+      std::lock_guard lock(mutex_);
+      if (done_) {
+        close_socket(client);
+        return;
+      }
+      client_ = client;
+    }
     if (then_ != Then::close_at_once) {
       char buffer[512];
       for (;;) {
@@ -106,12 +120,17 @@ class OneShotServer {
         woken_.wait(lock, [this] { return done_; });
       }
     }
+    {
+      std::lock_guard lock(mutex_);
+      client_ = kNoSocket;
+    }
     close_socket(client);
   }
 
   std::string answer_;
   Then then_;
   Socket listener_;
+  Socket client_ = kNoSocket;
   std::mutex mutex_;
   std::condition_variable woken_;
   bool done_ = false;
