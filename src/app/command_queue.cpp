@@ -29,18 +29,23 @@ CommandQueue::CommandQueue(CommandHandler handler, std::function<void(PageAnswer
     : handler_(std::move(handler)), deliver_(std::move(deliver)), worker_([this] { serve(); }) {}
 
 CommandQueue::~CommandQueue() {
+  stop();
+  worker_.join();
+}
+
+void CommandQueue::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     waiting_.clear();
   }
   wake_.notify_all();
-  worker_.join();
 }
 
 void CommandQueue::post(PageCall call) {
   {
     std::lock_guard lock(mutex_);
+    if (stopping_) return;
     waiting_.push_back(std::move(call));
   }
   wake_.notify_one();

@@ -36,11 +36,13 @@ PageAnswer answer_call(const CommandHandler& handler, const PageCall& call);
 class CommandQueue {
  public:
   CommandQueue(CommandHandler handler, std::function<void(PageAnswer)> deliver);
-  ~CommandQueue();  // finishes the running call, drops the waiting ones
+  ~CommandQueue();  // stop(), then waits for the running call to finish
   CommandQueue(const CommandQueue&) = delete;
   CommandQueue& operator=(const CommandQueue&) = delete;
 
   void post(PageCall call);
+  // Drops the waiting calls and takes no more; does not wait.
+  void stop();
 
  private:
   void serve();

@@ -1,10 +1,9 @@
 // Linux shell: GTK 3 + WebKitGTK 4.1. Needs a display (X11 or Wayland);
 // without one, open() throws and the program exits 101.
 //
-// Transport: a user script installs window.__korrin_invoke before the page's
-// script runs; it posts {command, args} to a script message handler with
-// reply, whose promise we settle from the command queue's answers, back on
-// the UI thread through the GLib main loop.
+// Transport: the page bridge's script, installed as a user script before the
+// page's own runs, posts text to the "korrin" script message handler; the
+// answers go back by evaluating window.__korrin_receive(answer) in the page.
 #include "app/shell_gtk.hpp"
 
 #include <gtk/gtk.h>
@@ -13,43 +12,15 @@
 #include <string>
 
 #include "app/navigation.hpp"
-#include "app/page_message.hpp"
-#include "system/json_depth.hpp"
 
 namespace korrin {
-
-namespace {
-
-constexpr const char* kInvokeScript = R"JS((() => {
-  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.korrin;
-  if (!handler) return;
-  const invoke = (command, args) =>
-    handler
-      .postMessage(JSON.stringify({ command: String(command), args: args === undefined ? {} : args }))
-      .then(
-        (text) => JSON.parse(text),
-        (e) => { throw e instanceof Error ? e.message : String(e); });
-  Object.defineProperty(window, '__korrin_invoke', { value: invoke, writable: false, configurable: false });
-})();)JS";
-
-struct Delivery {
-  std::weak_ptr<GtkShell*> shell;
-  PageAnswer answer;
-};
-
-}  // namespace
 
 GtkShell::GtkShell() = default;
 
 GtkShell::~GtkShell() {
-  // The worker may still be finishing a call; stop it before the replies go.
-  queue_.reset();
+  // The worker may still be finishing a call; stop it before the view goes.
+  bridge_.reset();
   alive_.reset();
-  for (auto& [id, p] : pending_) {
-    webkit_script_message_reply_return_error_message(p.reply, "the window was closed");
-    webkit_script_message_reply_unref(p.reply);
-    g_object_unref(p.js);
-  }
   if (window_ != nullptr) gtk_widget_destroy(window_);
 }
 
@@ -57,17 +28,19 @@ void GtkShell::open(const AppContext& context) {
   context_ = &context;
   if (!gtk_init_check(nullptr, nullptr)) throw ShellError("cannot open a display for the window");
 
-  queue_ = std::make_unique<CommandQueue>(handler_, [this](PageAnswer answer) {
-    // Settled on the UI thread; the idle source owns the delivery.
+  BridgeHooks hooks;
+  hooks.post = [this](const std::string& message) { post_to_page(message); };
+  hooks.wake = [alive = std::weak_ptr<GtkShell*>(alive_)] {
+    // Settled on the UI thread; the idle source owns its handle.
     g_idle_add_full(
         G_PRIORITY_DEFAULT,
         [](gpointer data) -> gboolean {
-          auto* d = static_cast<Delivery*>(data);
-          if (const auto shell = d->shell.lock()) (*shell)->settle(d->answer);
+          if (const auto shell = static_cast<std::weak_ptr<GtkShell*>*>(data)->lock()) (*shell)->bridge_->settle();
           return G_SOURCE_REMOVE;
         },
-        new Delivery{alive_, std::move(answer)}, [](gpointer data) { delete static_cast<Delivery*>(data); });
-  });
+        new std::weak_ptr<GtkShell*>(alive), [](gpointer data) { delete static_cast<std::weak_ptr<GtkShell*>*>(data); });
+  };
+  bridge_ = std::make_unique<PageBridge>(kGtkOrigin, handler_, std::move(hooks));
 
   WebKitWebContext* web_context = webkit_web_context_new();
   webkit_web_context_register_uri_scheme(web_context, kGtkScheme, on_scheme_request, this, nullptr);
@@ -76,12 +49,13 @@ void GtkShell::open(const AppContext& context) {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kGtkScheme);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, "korrin", nullptr);
-  g_signal_connect(content, "script-message-with-reply-received::korrin", G_CALLBACK(on_message), this);
+  webkit_user_content_manager_register_script_message_handler(content, "korrin");
+  g_signal_connect(content, "script-message-received::korrin", G_CALLBACK(on_message), this);
   const std::string allowed = std::string(kGtkOrigin) + "/*";
   const char* allow_list[] = {allowed.c_str(), nullptr};
+  const std::string invoke = invoke_script(kGtkOrigin);
   WebKitUserScript* script =
-      webkit_user_script_new(kInvokeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      webkit_user_script_new(invoke.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
@@ -110,6 +84,8 @@ void GtkShell::open(const AppContext& context) {
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
                      auto* shell = static_cast<GtkShell*>(self);
+                     // Nothing is posted to a page that is gone.
+                     if (shell->bridge_) shell->bridge_->close();
                      shell->window_ = nullptr;
                      shell->view_ = nullptr;
                      if (gtk_main_level() > 0) gtk_main_quit();
@@ -160,60 +136,22 @@ void GtkShell::on_scheme_request(WebKitURISchemeRequest* request, gpointer self)
   g_bytes_unref(bytes);
 }
 
-gboolean GtkShell::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                              gpointer self) {
+void GtkShell::on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
   auto* shell = static_cast<GtkShell*>(self);
-  // Only the app's own page may call commands.
   const char* uri = shell->view_ != nullptr ? webkit_web_view_get_uri(shell->view_) : nullptr;
-  if (uri == nullptr || !is_app_url(uri, kGtkOrigin)) {
-    webkit_script_message_reply_return_error_message(reply, "commands are only served to the app's own page");
-    return TRUE;
-  }
-  PageCall call;
-  call.id = shell->next_id_++;
-  if (jsc_value_is_string(value)) {
-    char* text = jsc_value_to_string(value);
-    try {
-      const json message = parse_json_bounded<json>(text, kJsonDepthLimit + 1);
-      call.command = message.at("command").get<std::string>();
-      call.args_json = message.contains("args") ? message["args"].dump() : "{}";
-    } catch (const json::exception&) {
-      call.command.clear();
-    } catch (const JsonTooDeep&) {
-      // Still answered, with the refusal, when the command can be read.
-      const json head = page_message_head(text);
-      const auto command = head.find("command");
-      if (command != head.end() && command->is_string()) {
-        call.command = command->get<std::string>();
-        call.args_too_deep = true;
-      }
-    }
-    g_free(text);
-  }
-  if (call.command.empty()) {
-    webkit_script_message_reply_return_error_message(reply, "a page call needs a command name");
-    return TRUE;
-  }
-  shell->pending_[call.id] = Pending{webkit_script_message_reply_ref(reply),
-                                     JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)))};
-  shell->queue_->post(std::move(call));
-  return TRUE;
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (uri == nullptr || !jsc_value_is_string(value)) return;
+  char* text = jsc_value_to_string(value);
+  shell->bridge_->receive(uri, text);
+  g_free(text);
 }
 
-void GtkShell::settle(const PageAnswer& answer) {
-  const auto it = pending_.find(answer.id);
-  if (it == pending_.end()) return;
-  Pending p = it->second;
-  pending_.erase(it);
-  if (answer.ok) {
-    JSCValue* text = jsc_value_new_string(p.js, answer.text.c_str());
-    webkit_script_message_reply_return_value(p.reply, text);
-    g_object_unref(text);
-  } else {
-    webkit_script_message_reply_return_error_message(p.reply, answer.text.c_str());
-  }
-  webkit_script_message_reply_unref(p.reply);
-  g_object_unref(p.js);
+void GtkShell::post_to_page(const std::string& message) {
+  if (view_ == nullptr) return;
+  // The message is JSON, which is also a script expression.
+  const std::string script = "window.__korrin_receive && window.__korrin_receive(" + message + ")";
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
 }
 
 gboolean GtkShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

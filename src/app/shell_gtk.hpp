@@ -1,13 +1,12 @@
 #pragma once
 // The Linux shell: a GTK 3 window hosting a WebKitGTK 4.1 web view that loads
-// the page from the app's own URI scheme and carries page calls to the
-// command queue. Tests drive it in-process through open() and web_view().
+// the page from the app's own URI scheme and carries page calls to the page
+// bridge. Tests drive it in-process through open() and web_view().
 #include <webkit2/webkit2.h>
 
-#include <cstdint>
-#include <map>
 #include <memory>
 
+#include "app/page_bridge.hpp"
 #include "app/shell.hpp"
 
 namespace korrin {
@@ -33,27 +32,19 @@ class GtkShell final : public Shell {
   GtkWidget* window() const { return window_; }
 
  private:
-  struct Pending {
-    WebKitScriptMessageReply* reply;
-    JSCContext* js;
-  };
-
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
-  static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                             gpointer self);
+  static void on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self);
-  void settle(const PageAnswer& answer);
+  void post_to_page(const std::string& message);
 
   const AppContext* context_ = nullptr;
   bool links_open_externally_ = false;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
-  std::unique_ptr<CommandQueue> queue_;
-  std::map<std::uint64_t, Pending> pending_;  // UI thread only
-  std::uint64_t next_id_ = 1;
-  // Answers already on their way to the UI thread check this before they
-  // touch the shell, which may be gone by then.
+  std::unique_ptr<PageBridge> bridge_;
+  // A settle already on its way to the UI thread checks this before it
+  // touches the shell, which may be gone by then.
   std::shared_ptr<GtkShell*> alive_ = std::make_shared<GtkShell*>(this);
 };
 
