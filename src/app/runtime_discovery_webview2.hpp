@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "app/webview2_com.hpp"
+#include "app/com_webview2.hpp"
 
 namespace korrin {
 

@@ -27,7 +27,7 @@
 #include "app/page_message.hpp"
 #include "app/runtime_discovery_webview2.hpp"
 #include "app/shell.hpp"
-#include "app/webview2_com.hpp"
+#include "app/com_webview2.hpp"
 #include "system/os_error.hpp"
 #include "system/wide.hpp"
 

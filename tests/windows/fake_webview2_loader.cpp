@@ -10,7 +10,7 @@
 // appended as one line, for the test script to check.
 //
 // It implements the interfaces as the shell declares them
-// (app/webview2_com.hpp), so it checks the shell's use of them, not the
+// (app/com_webview2.hpp), so it checks the shell's use of them, not the
 // slot order against the real runtime.
 #include <windows.h>
 
@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/webview2_com.hpp"
+#include "app/com_webview2.hpp"
 #include "system/wide.hpp"
 
 using namespace korrin::wv2;
