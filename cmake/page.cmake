@@ -26,8 +26,10 @@ add_library(korrin_assets STATIC ${KORRIN_ASSET_TABLE})
 target_link_libraries(korrin_assets PUBLIC korrin_core)
 
 if(WIN32)
-  add_library(korrin_shell STATIC src/app/shell_webview2.cpp src/app/runtime_discovery_webview2.cpp)
+  add_library(korrin_shell STATIC src/app/shell_webview2.cpp src/app/environment_webview2.cpp
+    src/app/window_webview2.cpp src/app/runtime_discovery_webview2.cpp)
   target_link_libraries(korrin_shell PUBLIC korrin_core ole32 shlwapi shell32 user32 gdi32 uuid advapi32)
+  target_compile_definitions(korrin_shell PRIVATE KORRIN_VERSION="${PROJECT_VERSION}")
 else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(KORRIN_WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0)

@@ -5,9 +5,18 @@
 // Skipped slots are placeholders named in a comment so the order can be read
 // against the reference; slots after the last one we call are not declared.
 // The loader's two entry points, and the installed runtime's own
-// environment entry, are looked up at run time.
+// environment entry, are looked up at run time. Below them, the two helpers
+// the shell holds them with: Com<T> (one owned reference) and Handler<I>
+// (a handler object that calls a function).
 #include <windows.h>
 #include <objidl.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "system/wide.hpp"
 
 namespace korrin::wv2 {
 
@@ -17,6 +26,12 @@ struct EventRegistrationToken {
 
 enum COREWEBVIEW2_WEB_RESOURCE_CONTEXT : int { COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL = 0 };
 enum COREWEBVIEW2_MOVE_FOCUS_REASON : int { COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC = 0 };
+// The kinds the shell tells apart; the runtime may send others.
+enum COREWEBVIEW2_PROCESS_FAILED_KIND : int {
+  COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED = 0,
+  COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED = 1,
+  COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE = 2,
+};
 
 struct ICoreWebView2;
 struct ICoreWebView2Controller;
@@ -24,6 +39,7 @@ struct ICoreWebView2Environment;
 struct ICoreWebView2EnvironmentOptions;  // passed as null: defaults
 struct ICoreWebView2NavigationStartingEventArgs;
 struct ICoreWebView2NewWindowRequestedEventArgs;
+struct ICoreWebView2ProcessFailedEventArgs;
 struct ICoreWebView2WebMessageReceivedEventArgs;
 struct ICoreWebView2WebResourceRequestedEventArgs;
 
@@ -68,7 +84,17 @@ struct ICoreWebView2WebResourceRequestedEventHandler : IUnknown {
                                            ICoreWebView2WebResourceRequestedEventArgs* args) = 0;  // 3
 };
 
+struct ICoreWebView2ProcessFailedEventHandler : IUnknown {
+  static constexpr GUID iid = {0x79e0aea4, 0x990b, 0x42d9, {0xaa, 0x1d, 0x0f, 0xcc, 0x2e, 0x5b, 0xc7, 0xf1}};
+  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender, ICoreWebView2ProcessFailedEventArgs* args) = 0;  // 3
+};
+
 // ---- objects the runtime hands us: we call these --------------------------
+
+struct ICoreWebView2ProcessFailedEventArgs : IUnknown {
+  static constexpr GUID iid = {0x8155a9a4, 0x1474, 0x4a86, {0x8c, 0xae, 0x15, 0x1b, 0x0f, 0xa6, 0xb8, 0xca}};
+  virtual HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* kind) = 0;  // 3
+};
 
 // No method called: created by the environment, handed to put_Response.
 // 3-9 not declared: get_Content, put_Content, get_Headers, get_StatusCode,
@@ -167,14 +193,15 @@ struct ICoreWebView2 : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE slot_22() = 0;  // remove_ScriptDialogOpening
   virtual HRESULT STDMETHODCALLTYPE slot_23() = 0;  // add_PermissionRequested
   virtual HRESULT STDMETHODCALLTYPE slot_24() = 0;  // remove_PermissionRequested
-  virtual HRESULT STDMETHODCALLTYPE slot_25() = 0;  // add_ProcessFailed
+  virtual HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler,
+                                                      EventRegistrationToken* token) = 0;  // 25
   virtual HRESULT STDMETHODCALLTYPE slot_26() = 0;  // remove_ProcessFailed
   virtual HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR javaScript, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) = 0;  // 27
   virtual HRESULT STDMETHODCALLTYPE slot_28() = 0;  // RemoveScriptToExecuteOnDocumentCreated
   virtual HRESULT STDMETHODCALLTYPE slot_29() = 0;  // ExecuteScript
   virtual HRESULT STDMETHODCALLTYPE slot_30() = 0;  // CapturePreview
-  virtual HRESULT STDMETHODCALLTYPE slot_31() = 0;  // Reload
+  virtual HRESULT STDMETHODCALLTYPE Reload() = 0;  // 31
   virtual HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR webMessageAsJson) = 0;  // 32
   virtual HRESULT STDMETHODCALLTYPE slot_33() = 0;  // PostWebMessageAsString
   virtual HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* handler,
@@ -267,5 +294,99 @@ using GetAvailableCoreWebView2BrowserVersionStringFn = HRESULT(STDAPICALLTYPE*)(
 using CreateWebViewEnvironmentWithOptionsInternalFn = HRESULT(STDMETHODCALLTYPE*)(
     bool checkRunningInstance, int runtimeType, PCWSTR userDataFolder, IUnknown* environmentOptions,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* environmentCreatedHandler);
+
+// ---- holding them ----------------------------------------------------------
+
+inline constexpr GUID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+// One owned COM reference.
+template <class T>
+class Com {
+ public:
+  Com() = default;
+  explicit Com(T* adopted) : p_(adopted) {}
+  ~Com() { reset(); }
+  Com(Com&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  Com& operator=(Com&& other) noexcept {
+    if (this != &other) {
+      reset();
+      p_ = std::exchange(other.p_, nullptr);
+    }
+    return *this;
+  }
+  Com(const Com&) = delete;
+  Com& operator=(const Com&) = delete;
+
+  static Com retain(T* p) {
+    if (p != nullptr) p->AddRef();
+    return Com(p);
+  }
+  T* get() const { return p_; }
+  T* operator->() const { return p_; }
+  T** put() {
+    reset();
+    return &p_;
+  }
+  explicit operator bool() const { return p_ != nullptr; }
+  void reset() {
+    if (p_ != nullptr) std::exchange(p_, nullptr)->Release();
+  }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// A handler object for interface I whose Invoke calls a function. The
+// runtime may call it after the caller's frame is gone, so it owns its state.
+template <class I, class Method = decltype(&I::Invoke)>
+class Handler;
+
+template <class I, class C, class... Params>
+class Handler<I, HRESULT (STDMETHODCALLTYPE C::*)(Params...)> final : public I {
+ public:
+  explicit Handler(std::function<HRESULT(Params...)> fn) : fn_(std::move(fn)) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    if (IsEqualIID(riid, kIidUnknown) || IsEqualIID(riid, I::iid)) {
+      *out = static_cast<I*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(Params... params) override {
+    // Nothing may unwind into the runtime.
+    try {
+      return fn_(params...);
+    } catch (...) {
+      return E_FAIL;
+    }
+  }
+
+ private:
+  std::atomic<ULONG> refs_{1};
+  std::function<HRESULT(Params...)> fn_;
+};
+
+template <class I, class F>
+Com<I> make_handler(F&& fn) {
+  return Com<I>(new Handler<I>(std::forward<F>(fn)));
+}
+
+// Texts the runtime allocates with CoTaskMemAlloc, as UTF-8.
+inline std::string take_text(LPWSTR text) {
+  if (text == nullptr) return {};
+  std::string out = narrow(text);
+  CoTaskMemFree(text);
+  return out;
+}
 
 }  // namespace korrin::wv2

@@ -26,6 +26,10 @@ const std::vector<Command>& command_table();
 // Matches the name byte for byte, decodes the arguments, runs the handler.
 Answer dispatch(std::string_view name, const json& args);
 
+// Decodes the arguments and runs the command's handler; anything it throws
+// becomes the call's failure text.
+Answer run_command(const Command& command, const json& args);
+
 // Compact JSON, keys in declared order, non-ASCII as UTF-8.
 std::string encode_answer(const json& value);
 

@@ -6,7 +6,6 @@
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "app/assets.hpp"
 #include "app/command_queue.hpp"
@@ -16,10 +15,8 @@ namespace korrin {
 
 // What the shell is handed at start: built once, on the context thread.
 struct AppContext {
-  AppInfo app;
   WindowConfig window;
   std::span<const EmbeddedAsset> assets;
-  std::vector<std::string> permissions;
 };
 
 // A shell that cannot start or run; its text follows the fixed sentence.
@@ -30,12 +27,11 @@ struct ShellError : std::runtime_error {
 class Shell {
  public:
   virtual ~Shell() = default;
-  // Web, mail and telephone links clicked in the page go to the system.
-  virtual void register_link_opener() = 0;
   // Page calls go to `handler`, one at a time, off the UI thread.
   void set_command_handler(CommandHandler handler) { handler_ = std::move(handler); }
-  // Opens the window "main" with the page and runs the event loop until the
-  // window closes. Throws ShellError.
+  // Opens the window with the page and runs the event loop until the window
+  // closes; web, mail and telephone links clicked in the page go to the
+  // system. Throws ShellError.
   virtual void run(const AppContext& context) = 0;
 
  protected:

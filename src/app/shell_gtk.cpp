@@ -169,7 +169,7 @@ gboolean GtkShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisi
     return TRUE;
   }
   // Windows settings pages have no handler here: refused without a word.
-  if (verdict == NavigationDecision::open_externally && shell->links_open_externally_ &&
+  if (verdict == NavigationDecision::open_externally &&
       std::string_view(uri) != kLocationSettingsUrl) {
     gtk_show_uri_on_window(GTK_WINDOW(shell->window_), uri, GDK_CURRENT_TIME, nullptr);
   }

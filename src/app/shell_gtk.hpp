@@ -19,7 +19,6 @@ class GtkShell final : public Shell {
   GtkShell();
   ~GtkShell() override;
 
-  void register_link_opener() override { links_open_externally_ = true; }
   void run(const AppContext& context) override;
 
   // Initialises GTK, creates the window and its web view and starts loading
@@ -39,7 +38,6 @@ class GtkShell final : public Shell {
   void post_to_page(const std::string& message);
 
   const AppContext* context_ = nullptr;
-  bool links_open_externally_ = false;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::unique_ptr<PageBridge> bridge_;

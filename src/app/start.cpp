@@ -15,16 +15,10 @@ AppContext build_app_context(std::span<const EmbeddedAsset> assets) {
   if (document.path != context.window.page || document.body.empty()) {
     throw std::runtime_error("the page document is not embedded");
   }
-  // The page may call the commands; the shell's own facilities it uses are
-  // the link opener's two (open a link, reveal a file).
-  for (const auto& command : command_table()) context.permissions.emplace_back(command.name);
-  context.permissions.emplace_back("opener:open-url");
-  context.permissions.emplace_back("opener:reveal-item");
   return context;
 }
 
 int start_app(std::unique_ptr<Shell> shell, std::span<const EmbeddedAsset> assets) {
-  shell->register_link_opener();
   shell->set_command_handler([](std::string_view name, const json& args) { return dispatch(name, args); });
 
   std::optional<AppContext> context;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <vector>
 
 namespace korrin {
@@ -56,6 +58,32 @@ TEST(CommandQueue, ServesCallsOneAtATimeInArrivalOrder) {
   EXPECT_EQ(answers[1].text, "2");
   EXPECT_FALSE(answers[2].ok);
   EXPECT_EQ(answers[2].text, "Command fail not found");
+}
+
+TEST(CommandQueue, DestroyedWhileCallsWaitFinishesTheRunningOneOnly) {
+  std::promise<void> started;
+  std::promise<void> release;
+  auto released = release.get_future().share();
+  std::atomic<int> runs{0};
+  std::atomic<int> delivered{0};
+  auto queue = std::make_unique<CommandQueue>(
+      [&](std::string_view, const json&) -> Answer {
+        if (runs++ == 0) started.set_value();
+        released.wait();
+        return json::object();
+      },
+      [&](PageAnswer) { ++delivered; });
+  queue->post({1, "running", "{}"});
+  queue->post({2, "waiting", "{}"});
+  queue->post({3, "waiting", "{}"});
+  ASSERT_EQ(started.get_future().wait_for(10s), std::future_status::ready);
+  auto destroyed = std::async(std::launch::async, [&] { queue.reset(); });
+  // The destructor waits for the running call.
+  EXPECT_EQ(destroyed.wait_for(100ms), std::future_status::timeout);
+  release.set_value();
+  ASSERT_EQ(destroyed.wait_for(10s), std::future_status::ready);
+  EXPECT_EQ(runs, 1);
+  EXPECT_LE(delivered, 1);
 }
 
 TEST(CommandQueue, AnswerCallNeverThrows) {

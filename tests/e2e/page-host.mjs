@@ -3,13 +3,20 @@
 import { execFile } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 export const INVOKE_PATH = '/__korrin/invoke';
 
-// What the shells enforce: only the app's own scripts, styles and images.
-export const CONTENT_SECURITY_POLICY =
-  "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; connect-src 'self'; base-uri 'none'; form-action 'none'";
+// The shells' own policy, from the file they include: one string literal
+// after its comment lines.
+export const CONTENT_SECURITY_POLICY = JSON.parse(
+  readFileSync(fileURLToPath(new URL('../../src/app/content_security_policy.inc', import.meta.url)), 'utf8')
+    .split('\n')
+    .filter((line) => !line.startsWith('//'))
+    .join(''),
+);
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',

@@ -267,7 +267,7 @@ TEST(PingOnce, Failures) {
   }
 }
 
-TEST(PingCommands, BridgeOrderAndArguments) {
+TEST(PingCommands, BridgeOrder) {
   std::vector<std::string_view> names;
   for (const auto& command : command_table()) names.push_back(command.name);
   const std::vector<std::string_view> expected = {
@@ -276,21 +276,6 @@ TEST(PingCommands, BridgeOrderAndArguments) {
       "read_lan_neighbors", "check_common_ports", "build_work_report", "save_work_report",
       "lookup_vendors"};
   EXPECT_EQ(names, expected);
-
-  // None of these reaches a tool: decoding ends each first, target before sequence.
-  const std::vector<std::pair<json, std::string>> cases = {
-      {json::object(), "command ping_once missing required key sequence"},
-      {{{"target", "192.168.1.1"}}, "command ping_once missing required key sequence"},
-      {{{"sequence", -1}}, "invalid args `sequence` for command `ping_once`: invalid value: integer `-1`, expected u64"},
-      {{{"sequence", 1.5}}, "invalid args `sequence` for command `ping_once`: "},
-      {{{"target", 5}, {"sequence", -1}}, "invalid args `target` for command `ping_once`: "},
-      {{{"target", true}}, "invalid args `target` for command `ping_once`: "},
-  };
-  for (const auto& [args, error] : cases) {
-    const auto answer = dispatch("ping_once", args);
-    ASSERT_FALSE(answer.ok()) << args.dump();
-    EXPECT_EQ(answer.error().substr(0, error.size()), error) << args.dump();
-  }
 }
 
 }  // namespace

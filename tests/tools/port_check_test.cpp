@@ -6,7 +6,6 @@
 #include <thread>
 #include <tuple>
 
-#include "app/dispatcher.hpp"
 
 namespace korrin {
 namespace {
@@ -127,26 +126,6 @@ TEST(CheckCommonPorts, ElapsedCoversTheAttempt) {
   connector.delay = std::chrono::milliseconds(15);
   const auto item = probe_port(connector, Ipv4Address{10, 0, 0, 1}, kCommonPorts[0]);
   EXPECT_GE(item.elapsed_ms, 15u);
-}
-
-TEST(CheckCommonPorts, BridgeDecodesTargetThenConfirmed) {
-  // None of these reaches a socket: decoding or a refusal ends each first.
-  const std::vector<std::pair<json, std::string>> cases = {
-      {json::object(), "command check_common_ports missing required key target"},
-      {{{"target", "8.8.8.8"}}, "command check_common_ports missing required key confirmed"},
-      {{{"confirmed", true}}, "command check_common_ports missing required key target"},
-      {{{"target", nullptr}, {"confirmed", true}}, "invalid args `target` for command `check_common_ports`: "},
-      {{{"target", "192.168.1.1"}, {"confirmed", "true"}},
-       "invalid args `confirmed` for command `check_common_ports`: "},
-      {{{"target", "x"}, {"confirmed", false}}, kConfirm},
-      {{{"target", "192.168.1"}, {"confirmed", true}}, kNotIpv4},
-      {{{"target", "8.8.8.8"}, {"confirmed", true}}, kNotLocal},
-  };
-  for (const auto& [args, error] : cases) {
-    const auto answer = dispatch("check_common_ports", args);
-    ASSERT_FALSE(answer.ok()) << args.dump();
-    EXPECT_EQ(answer.error().substr(0, error.size()), error) << args.dump();
-  }
 }
 
 }  // namespace

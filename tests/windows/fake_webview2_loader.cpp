@@ -5,7 +5,13 @@
 //   (unset)         no runtime is installed;
 //   runtime-broken  a runtime whose environment fails to start;
 //   scripted        a runtime that plays a page: it requests assets, tries
-//                   navigations and sends page calls, then closes the window.
+//                   navigations and sends page calls, then closes the window;
+//   browser-failed  its browser process exits once the page is opened;
+//   renderer-failed the page's renderer exits once; the window closes after
+//                   the reload;
+//   close-mid-call  the page calls ping_once (the stand-in site makes it
+//                   slow), and the window is closed while it runs; "closing"
+//                   is logged with the Unix time in milliseconds.
 // KORRIN_FAKE_WEBVIEW2_LOG names a file where each call and observation is
 // appended as one line, for the test script to check.
 //
@@ -162,6 +168,14 @@ struct NewWindowArgs : Object<ICoreWebView2NewWindowRequestedEventArgs> {
   }
 };
 
+struct ProcessFailedArgs : Object<ICoreWebView2ProcessFailedEventArgs> {
+  COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
+  HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* out) override {
+    *out = kind;
+    return S_OK;
+  }
+};
+
 struct Settings : Object<ICoreWebView2Settings> {
   static HRESULT put(const char* name, BOOL value) {
     log_line(std::string("setting ") + name + "=" + (value ? "1" : "0"));
@@ -187,6 +201,7 @@ struct WebView : Object<ICoreWebView2> {
   ICoreWebView2NewWindowRequestedEventHandler* on_new_window = nullptr;
   ICoreWebView2WebMessageReceivedEventHandler* on_message = nullptr;
   ICoreWebView2WebResourceRequestedEventHandler* on_resource = nullptr;
+  ICoreWebView2ProcessFailedEventHandler* on_process_failed = nullptr;
   std::vector<std::string> answers;
   bool scenario_started = false;
 
@@ -215,7 +230,12 @@ struct WebView : Object<ICoreWebView2> {
                                                         EventRegistrationToken* t) override {
     return keep(on_frame_navigation, h, t, "FrameNavigationStarting");
   }
-  SKIP(18) SKIP(19) SKIP(20) SKIP(21) SKIP(22) SKIP(23) SKIP(24) SKIP(25) SKIP(26)
+  SKIP(18) SKIP(19) SKIP(20) SKIP(21) SKIP(22) SKIP(23) SKIP(24)
+  HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* h,
+                                              EventRegistrationToken* t) override {
+    return keep(on_process_failed, h, t, "ProcessFailed");
+  }
+  SKIP(26)
   HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override {
     const std::string text = korrin::narrow(script);
@@ -229,7 +249,8 @@ struct WebView : Object<ICoreWebView2> {
     });
     return S_OK;
   }
-  SKIP(28) SKIP(29) SKIP(30) SKIP(31)
+  SKIP(28) SKIP(29) SKIP(30)
+  HRESULT STDMETHODCALLTYPE Reload() override;
   HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) override {
     answers.push_back(korrin::narrow(json));
     log_line("answer " + answers.back());
@@ -388,6 +409,26 @@ void play(int waited_ms) {
       300);
 }
 
+void fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+  auto* args = new ProcessFailedArgs;
+  args->kind = kind;
+  log_line("process-failed kind=" + std::to_string(static_cast<int>(kind)));
+  g_view->on_process_failed->Invoke(g_view, args);
+  args->Release();
+}
+
+long long unix_ms() {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  const unsigned long long ticks = (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  return static_cast<long long>((ticks - 116444736000000000ull) / 10000);
+}
+
+void close_window() {
+  log_line("closing " + std::to_string(unix_ms()));
+  PostMessageW(g_parent, WM_CLOSE, 0, 0);
+}
+
 void start_scenario() {
   log_window();
   request_resource("https://korrin.invalid/index.html");
@@ -412,15 +453,36 @@ void start_scenario() {
 
 HRESULT STDMETHODCALLTYPE WebView::Navigate(LPCWSTR uri) {
   log_line("navigate " + korrin::narrow(uri));
-  if (!scenario_started) {
-    scenario_started = true;
+  if (scenario_started) return S_OK;
+  scenario_started = true;
+  const std::string m = mode();
+  if (m == "browser-failed") {
+    later([] { fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED); }, 20);
+  } else if (m == "renderer-failed") {
+    later([] { fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED); }, 20);
+  } else if (m == "close-mid-call") {
+    later([] {
+      send("https://korrin.invalid/index.html",
+           R"({"document":"doc-1","id":1,"command":"ping_once","args":{"target":"127.0.0.1","sequence":1}})");
+      later(close_window, 1000);
+    }, 20);
+  } else {
     later(start_scenario, 20);
   }
   return S_OK;
 }
 
+HRESULT STDMETHODCALLTYPE WebView::Reload() {
+  log_line("reload");
+  later(close_window, 200);
+  return S_OK;
+}
+
 HRESULT start_environment(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
-  if (mode() != "scripted") return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  const std::string m = mode();
+  if (m != "scripted" && m != "browser-failed" && m != "renderer-failed" && m != "close-mid-call") {
+    return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  }
   handler->AddRef();
   later([handler] {
     auto* environment = new Environment;
