@@ -2,6 +2,7 @@
 // The window shell both platforms implement, and the start routine that
 // drives it. GTK + WebKitGTK on Linux (shell_gtk), Win32 + WebView2 on
 // Windows (shell_webview2).
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -29,6 +30,9 @@ class Shell {
   virtual ~Shell() = default;
   // Page calls go to `handler`, one at a time, off the UI thread.
   void set_command_handler(CommandHandler handler) { handler_ = std::move(handler); }
+  // Ends the running command at once when the window closes, so the process
+  // does not outlive its window.
+  void set_cancel(std::function<void()> cancel) { cancel_ = std::move(cancel); }
   // Opens the window with the page and runs the event loop until the window
   // closes; web, mail and telephone links clicked in the page go to the
   // system. Throws ShellError.
@@ -36,6 +40,7 @@ class Shell {
 
  protected:
   CommandHandler handler_;
+  std::function<void()> cancel_;
 };
 
 // The shell of this platform.

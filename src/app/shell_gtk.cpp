@@ -40,6 +40,7 @@ void GtkShell::open(const AppContext& context) {
         },
         new std::weak_ptr<GtkShell*>(alive), [](gpointer data) { delete static_cast<std::weak_ptr<GtkShell*>*>(data); });
   };
+  hooks.cancel = cancel_;
   bridge_ = std::make_unique<PageBridge>(kGtkOrigin, handler_, std::move(hooks));
 
   WebKitWebContext* web_context = webkit_web_context_new();

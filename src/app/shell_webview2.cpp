@@ -191,6 +191,7 @@ void WebView2Shell::attach(ICoreWebView2Controller* controller) {
   hooks.wake = [this] {
     if (const HWND target = answer_target_.load()) PostMessageW(target, kAnswersReady, 0, 0);
   };
+  hooks.cancel = cancel_;
   bridge_ = std::make_unique<PageBridge>(kOrigin, handler_, std::move(hooks));
 
   fit_view();
@@ -381,8 +382,7 @@ LRESULT WebView2Shell::on_message(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DESTROY:
       answer_target_ = nullptr;
       hwnd_ = nullptr;
-      // Cancels the running command and waits for the worker, which then
-      // ends at once.
+      // Cancels the running command, then waits for the worker.
       if (bridge_) bridge_->close();
       PostQuitMessage(0);
       return 0;

@@ -527,3 +527,10 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
            " user-data=" + korrin::narrow(user_data != nullptr ? user_data : L""));
   return start_environment(handler);
 }
+
+// The process is ending: logged with the Unix time in milliseconds, so a test
+// sees how long the program took after the close, apart from wine's own exit.
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_DETACH) log_line("detached " + std::to_string(unix_ms()));
+  return TRUE;
+}
