@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,37 +54,49 @@ JsResult run_js(WebKitWebView* view, const std::string& body, int timeout_ms = 2
   return result;
 }
 
+// Iterates the main loop until the page has loaded.
+bool wait_loaded(WebKitWebView* view) {
+  bool loaded = false;
+  const gulong id = g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer flag) {
+                                       if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(flag) = true;
+                                     }),
+                                     &loaded);
+  const gint64 deadline = g_get_monotonic_time() + 20'000'000;
+  while (!loaded && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
+  g_signal_handler_disconnect(view, id);
+  return loaded;
+}
+
+// A site folder whose stand-in ping answers after `delay_ms`, first on PATH.
+fs::path standin_site(const std::string& name, int delay_ms) {
+  const fs::path site = fs::temp_directory_path() / ("korrin-" + name + "-" + std::to_string(::getpid()));
+  fs::create_directories(site);
+  std::ofstream(site / "rules") << "ping | * | 0 | - | - | " << delay_ms << "\n";
+  const std::string path = testing::binary_dir() + "standins:" + std::getenv("PATH");
+  setenv("PATH", path.c_str(), 1);
+  setenv("KORRIN_STANDIN_SITE", site.c_str(), 1);
+  return site;
+}
+
+Answer run_slow_or_dispatch(std::string_view name, const json& args) {
+  if (name == "slow") {
+    SystemRunner runner;
+    const auto run = runner.run_tool("ping", {"-n", "1", "127.0.0.1"});
+    if (!run.ok()) return failure(run.error());
+    return json("slept");
+  }
+  return dispatch(name, args);
+}
+
 class GtkShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // A stand-in ping that answers after two seconds.
-    site_ = fs::temp_directory_path() / ("korrin-shell-test-" + std::to_string(::getpid()));
-    fs::create_directories(site_);
-    std::ofstream(site_ / "rules") << "ping | * | 0 | - | - | 2000\n";
-    const std::string path = testing::binary_dir() + "standins:" + std::getenv("PATH");
-    setenv("PATH", path.c_str(), 1);
-    setenv("KORRIN_STANDIN_SITE", site_.c_str(), 1);
-
-    shell_.set_command_handler([](std::string_view name, const json& args) -> Answer {
-      if (name == "slow") {
-        SystemRunner runner;
-        const auto run = runner.run_tool("ping", {"-n", "1", "127.0.0.1"});
-        if (!run.ok()) return failure(run.error());
-        return json("slept");
-      }
-      return dispatch(name, args);
-    });
+    site_ = standin_site("shell-test", 2000);
+    shell_.set_command_handler(run_slow_or_dispatch);
     context_ = build_app_context(embedded_assets());
     shell_.open(context_);
-    bool loaded = false;
-    const gulong id = g_signal_connect(shell_.web_view(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer flag) {
-                                         if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(flag) = true;
-                                       }),
-                                       &loaded);
-    const gint64 deadline = g_get_monotonic_time() + 20'000'000;
-    while (!loaded && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
-    g_signal_handler_disconnect(shell_.web_view(), id);
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(wait_loaded(shell_.web_view()));
   }
   void TearDown() override { fs::remove_all(site_); }
 
@@ -150,6 +164,57 @@ TEST_F(GtkShellTest, PagePolicyRefusesInlineScriptAndEval) {
                              "await new Promise((r) => setTimeout(r, 300));"
                              "return [window.__inline_ran === true, window.__handler_ran === true];");
   EXPECT_EQ(result.json_text, "[false,false]") << result.error;
+}
+
+TEST_F(GtkShellTest, RefusesACallWithoutACommandName) {
+  // As on Windows: answered at once with the refusal. (A page off the app's
+  // origin never loads here: every navigation off it is refused; the bridge's
+  // own tests cover its refusal.)
+  const auto refused = run_js(shell_.web_view(),
+                              "try { await window.__korrin_invoke('', {}); return 'resolved'; }"
+                              " catch (e) { return e; }");
+  EXPECT_EQ(refused.json_text, R"("a page call needs a command name")") << refused.error;
+}
+
+// Closing the window, as a window manager would, while a page call runs a
+// stand-in ping of 20 s: the running tool is cancelled and the worker joined
+// at once. Its own ctest entry runs it in a process of its own, because a
+// cancel refuses every later tool run of the process.
+TEST(GtkShellClose, ClosingDuringALongToolEndsItAtOnce) {
+  const fs::path site = standin_site("shell-close", 20'000);
+  setenv("KORRIN_STANDIN_LOG", (site / "calls").c_str(), 1);
+  GtkShell shell;
+  shell.set_command_handler(run_slow_or_dispatch);
+  shell.set_cancel(cancel_tool_runs);
+  const AppContext context = build_app_context(embedded_assets());
+  shell.open(context);
+  ASSERT_TRUE(wait_loaded(shell.web_view()));
+  const auto posted = run_js(shell.web_view(), "window.__korrin_invoke('slow', {}); return true;");
+  ASSERT_EQ(posted.json_text, "true") << posted.error;
+  const gint64 started_by = g_get_monotonic_time() + 10'000'000;
+  while (!fs::exists(site / "calls") && g_get_monotonic_time() < started_by) g_main_context_iteration(nullptr, FALSE);
+  ASSERT_TRUE(fs::exists(site / "calls")) << "the stand-in ping never started";
+
+  const auto closing = std::chrono::steady_clock::now();
+  gtk_window_close(GTK_WINDOW(shell.window()));
+  const gint64 closed_by = g_get_monotonic_time() + 30'000'000;
+  while (shell.window() != nullptr && g_get_monotonic_time() < closed_by) g_main_context_iteration(nullptr, FALSE);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closing);
+  ASSERT_EQ(shell.window(), nullptr);
+  std::printf("closed during a 20 s tool: window gone and worker joined after %lld ms\n",
+              static_cast<long long>(took.count()));
+  EXPECT_LT(took, std::chrono::seconds(5));
+
+  // No stand-in ping is left running.
+  const fs::path ping = fs::path(testing::binary_dir()) / "standins" / "ping";
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+    if (!error) {
+      EXPECT_NE(fs::weakly_canonical(exe), fs::weakly_canonical(ping)) << entry.path();
+    }
+  }
+  fs::remove_all(site);
 }
 
 }  // namespace
