@@ -17,14 +17,12 @@ describe('invoke', () => {
     expect(host).toHaveBeenCalledWith('health_check', {});
   });
 
-  it('passes arguments and options through unchanged', async () => {
+  it('passes the arguments through unchanged', async () => {
     const host = vi.fn().mockResolvedValue(null);
     window.__korrin_invoke = host;
     const args = { target: ' 10.0.0.1 ', sequence: 3 };
-    const options = { headers: { a: 'b' } };
-    await invoke('ping_once', args, options);
+    await invoke('ping_once', args);
     expect(host.mock.calls[0][1]).toBe(args);
-    expect(host.mock.calls[0][2]).toBe(options);
   });
 
   it('turns a host that throws into a rejected call', async () => {

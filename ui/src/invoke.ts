@@ -1,13 +1,9 @@
 // The page's only way to the native side. Every host (window shells, test
 // host) installs window.__korrin_invoke before this script runs.
 
-export type Invoke = <T = unknown>(
-  command: string,
-  args?: Record<string, unknown>,
-  options?: unknown,
-) => Promise<T>;
+export type Invoke = <T = unknown>(command: string, args?: Record<string, unknown>) => Promise<T>;
 
-type HostInvoke = (command: string, args: Record<string, unknown>, options?: unknown) => Promise<unknown>;
+type HostInvoke = (command: string, args: Record<string, unknown>) => Promise<unknown>;
 
 declare global {
   interface Window {
@@ -17,13 +13,13 @@ declare global {
 
 export const MISSING_BRIDGE = 'native bridge is not available (window.__korrin_invoke is not installed)';
 
-export const invoke: Invoke = <T,>(command: string, args: Record<string, unknown> = {}, options?: unknown) => {
+export const invoke: Invoke = <T,>(command: string, args: Record<string, unknown> = {}) => {
   const host = typeof window === 'undefined' ? undefined : window.__korrin_invoke;
   if (typeof host !== 'function') {
     return Promise.reject(MISSING_BRIDGE);
   }
   try {
-    return Promise.resolve(options === undefined ? host(command, args) : host(command, args, options)) as Promise<T>;
+    return Promise.resolve(host(command, args)) as Promise<T>;
   } catch (err) {
     // A host that throws instead of rejecting still yields a rejected call.
     return Promise.reject(err);
