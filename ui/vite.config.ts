@@ -1,10 +1,42 @@
+import { runnerImport, type Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
+
+// The first render of the page, written into index.html at build time, so
+// that the window paints the frame, header and tabs before the script has
+// been loaded and run; the script then takes that markup over.
+function prerenderShell(): Plugin {
+  return {
+    name: 'korrin-prerender-shell',
+    apply: 'build',
+    async transformIndexHtml(html) {
+      const { module } = await runnerImport<{ renderShell(): string }>('/src/prerender.tsx', {
+        configFile: false,
+        root: import.meta.dirname,
+        logLevel: 'warn',
+        esbuild: { jsx: 'automatic', jsxImportSource: 'preact' },
+        // The styles are the client build's; the string render needs none.
+        plugins: [
+          {
+            name: 'korrin-prerender-no-css',
+            enforce: 'pre',
+            resolveId: (id) => (id.endsWith('.css') ? '\0no-css' : null),
+            load: (id) => (id === '\0no-css' ? 'export default "";' : null),
+          },
+        ],
+      });
+      const empty = '<div id="root"></div>';
+      if (!html.includes(empty)) throw new Error(`index.html has no ${empty} to render into`);
+      return html.replace(empty, `<div id="root">${module.renderShell()}</div>`);
+    },
+  };
+}
 
 export default defineConfig({
   esbuild: {
     jsx: 'automatic',
     jsxImportSource: 'preact',
   },
+  plugins: [prerenderShell()],
   build: {
     outDir: 'dist',
     emptyOutDir: true,

@@ -1,15 +1,11 @@
 import { render } from 'preact';
-import { App } from './components/App';
 import { invoke } from './invoke';
+import { Root } from './root';
 import { createApp } from './store/app';
-import { AppProvider } from './store/context';
 
 const root = document.getElementById('root');
 if (root) {
-  render(
-    <AppProvider services={createApp(invoke)}>
-      <App />
-    </AppProvider>,
-    root,
-  );
+  // index.html already holds the first render's markup (vite.config.ts):
+  // this render reuses its elements and binds the handlers.
+  render(<Root services={createApp(invoke)} />, root);
 }
