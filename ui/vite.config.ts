@@ -5,13 +5,17 @@ import { defineConfig } from 'vitest/config';
 // that the window paints the frame, header and tabs before the script has
 // been loaded and run; the script then takes that markup over.
 function prerenderShell(): Plugin {
+  let root = '.';
   return {
     name: 'korrin-prerender-shell',
     apply: 'build',
+    configResolved(config) {
+      root = config.root;
+    },
     async transformIndexHtml(html) {
       const { module } = await runnerImport<{ renderShell(): string }>('/src/prerender.tsx', {
         configFile: false,
-        root: import.meta.dirname,
+        root,
         logLevel: 'warn',
         esbuild: { jsx: 'automatic', jsxImportSource: 'preact' },
         // The styles are the client build's; the string render needs none.

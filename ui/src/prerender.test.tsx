@@ -13,14 +13,14 @@ describe('prerendered page shell', () => {
     document.body.append(root);
     const shell = root.innerHTML;
     const heading = root.querySelector('h1');
-    const tabs = [...root.querySelectorAll('nav button')];
+    const tabs = [...root.querySelectorAll<HTMLButtonElement>('nav button')];
     expect(heading?.textContent).toBe('現場診断ツール');
     expect(tabs.map((t) => t.textContent)).toEqual(['基本診断', 'Wi-Fi', 'ルーター', 'LAN', 'コマンド', 'レポート']);
 
     act(() => render(<Root services={createApp(answeringInvoke({}).invoke)} />, root));
     expect(root.innerHTML).toBe(shell);
     expect(root.querySelector('h1')).toBe(heading);
-    expect([...root.querySelectorAll('nav button')]).toEqual(tabs);
+    expect([...root.querySelectorAll<HTMLButtonElement>('nav button')]).toEqual(tabs);
 
     act(() => tabs[3].click());
     expect(tabs[3].classList.contains('active')).toBe(true);
