@@ -50,4 +50,28 @@ for raw in open(path, encoding="utf-8", errors="replace"):
 print(f"biggest contributors by object (of {sum(by_object.values())} mapped bytes):")
 for name, size in by_object.most_common(count):
     print(f"  {size:9d}  {name}")
+
+# The C++ streams bring every locale facet (narrow and wide) with them, about
+# 700 KB: name what of ours pulls them in, should it come back.
+streams = ("ios_init.o", "globals_io.o", "locale_init.o", "sstream-inst.o", "fstream-inst.o")
+pulled, member = [], None
+for raw in open(path, encoding="utf-8", errors="replace"):
+    if raw.startswith(("Discarded input sections", "Memory Configuration")):
+        break
+    fields = raw.split()
+    if not fields:
+        continue
+    if not raw[0].isspace():
+        # "archive(member)", the object that needed it on the same or the next line
+        member, fields = re.sub(r".*/", "", fields[0]), fields[1:]
+        if not fields:
+            continue
+    if member and member.startswith("libstdc++.a(") and member[len("libstdc++.a("):-1] in streams:
+        why = re.sub(r".*/", "", " ".join(fields))
+        if not why.startswith("libstdc++"):
+            pulled.append(f"  {member} <- {why}")
+    member = None
+print("stream and locale code pulled in by our objects: " + ("none" if not pulled else ""))
+for line in pulled:
+    print(line)
 PY

@@ -1,4 +1,4 @@
-#include <iostream>
+#include <cstdio>
 #include <optional>
 
 #include "app/big_stack_thread.hpp"
@@ -33,17 +33,17 @@ int start_app(std::unique_ptr<Shell> shell, std::span<const EmbeddedAsset> asset
     }
   });
   if (!ran) {
-    std::cerr << "unable to create thread with 8MiB stack\n";
+    std::fputs("unable to create thread with 8MiB stack\n", stderr);
     return 101;
   }
   if (!context) {
-    std::cerr << "failed to create the application context: " << context_error << "\n";
+    std::fprintf(stderr, "failed to create the application context: %s\n", context_error.c_str());
     return 101;
   }
   try {
     shell->run(*context);
   } catch (const std::exception& e) {
-    std::cerr << "error while running the korrin application: " << e.what() << "\n";
+    std::fprintf(stderr, "error while running the korrin application: %s\n", e.what());
     return 101;
   }
   return 0;

@@ -69,9 +69,11 @@ TEST(Assets, DocumentHasTheExpectedShape) {
   EXPECT_NE(html.find("content=\"width=device-width, initial-scale=1.0\""), std::string::npos);
   EXPECT_NE(html.find("<title>"), std::string::npos);
   EXPECT_NE(html.find("rel=\"icon\""), std::string::npos);
-  EXPECT_TRUE(std::regex_search(html, std::regex("<script type=\"module\" crossorigin src=\"/assets/index-[^\"]+\\.js\"></script>")));
+  EXPECT_TRUE(std::regex_search(html, std::regex("<script type=\"module\" async crossorigin src=\"/assets/index-[^\"]+\\.js\"></script>")));
   EXPECT_TRUE(std::regex_search(html, std::regex("<link rel=\"stylesheet\" crossorigin href=\"/assets/index-[^\"]+\\.css\">")));
-  EXPECT_NE(html.find("<div id=\"root\"></div>"), std::string::npos);
+  // The first render is in the document: the window paints the frame before the script runs.
+  EXPECT_NE(html.find("<div id=\"root\"><main class=\"app-shell\">"), std::string::npos);
+  EXPECT_NE(html.find("<h1 id=\"page-title\">現場診断ツール</h1>"), std::string::npos);
   // Nothing inline: the page runs under a policy that forbids it.
   EXPECT_EQ(html.find("<script>"), std::string::npos);
   EXPECT_EQ(html.find("<style"), std::string::npos);

@@ -116,8 +116,13 @@ try {
     expectEqual(doc.inlineStyles, 0, 'inline style elements');
     const icon = await page.request.get(new URL(doc.icon, host.url).href);
     expectEqual([icon.status(), icon.headers()['content-type']], [200, 'image/svg+xml'], 'icon');
+    // The document itself holds the frame, header and tabs, so the window can
+    // paint them before the script has run.
+    const served = await (await page.request.get(new URL('/', host.url).href)).text();
+    expectTrue(served.includes('<h1 id="page-title">現場診断ツール</h1>'), 'document holds the header');
+    expectTrue(served.includes('<nav class="view-tabs" aria-label="表示切り替え">'), 'document holds the tabs');
     const other = await page.request.get(new URL('/no/such/path', host.url).href);
-    expectTrue((await other.text()).includes('<div id="root"></div>'), 'unknown paths answer the document');
+    expectEqual(await other.text(), served, 'unknown paths answer the document');
   });
 
   await check('frame: header and tabs', async () => {

@@ -1,15 +1,18 @@
 import { render } from 'preact';
-import { App } from './components/App';
 import { invoke } from './invoke';
+import { Root } from './root';
 import { createApp } from './store/app';
-import { AppProvider } from './store/context';
 
-const root = document.getElementById('root');
-if (root) {
-  render(
-    <AppProvider services={createApp(invoke)}>
-      <App />
-    </AppProvider>,
-    root,
-  );
+// index.html already holds the first render's markup (vite.config.ts): this
+// render reuses its elements and binds the handlers. The script is async, so
+// it may run before the document has been read to its end.
+function start() {
+  const root = document.getElementById('root');
+  if (root) render(<Root services={createApp(invoke)} />, root);
+}
+
+if (document.readyState === 'loading') {
+  document.addEventListener('DOMContentLoaded', start, { once: true });
+} else {
+  start();
 }
