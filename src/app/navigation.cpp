@@ -1,24 +1,14 @@
 #include "app/navigation.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
+
+#include "system/text.hpp"
 
 namespace korrin {
 
-namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
-}  // namespace
-
 bool is_app_url(std::string_view url, std::string_view app_origin) {
   if (url.size() < app_origin.size()) return false;
-  if (lower(url.substr(0, app_origin.size())) != lower(app_origin)) return false;
+  if (!equals_ignoring_ascii_case(url.substr(0, app_origin.size()), app_origin)) return false;
   // "korrin://app.evil" must not pass for "korrin://app".
   return url.size() == app_origin.size() || url[app_origin.size()] == '/';
 }
@@ -27,7 +17,7 @@ NavigationDecision decide_navigation(std::string_view url, std::string_view app_
   if (is_app_url(url, app_origin)) return NavigationDecision::allow;
   const auto colon = url.find(':');
   if (colon == std::string_view::npos) return NavigationDecision::refuse;
-  const std::string scheme = lower(url.substr(0, colon));
+  const std::string scheme = ascii_lower(url.substr(0, colon));
   if (scheme == "http" || scheme == "https") {
     // Only real web addresses go out: "https:foo" without "//" is not one.
     return url.substr(colon, 3) == "://" && url.size() > colon + 3 ? NavigationDecision::open_externally

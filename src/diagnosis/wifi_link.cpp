@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -47,13 +46,7 @@ WifiLinkInfo parse_wlan_interfaces(std::string_view stdout_text) {
   // one never mix; lines before the first Name line belong to the first block.
   std::vector<WifiLinkInfo> blocks(1);
   bool block_has_fields = false;
-  std::size_t start = 0;
-  while (start < stdout_text.size()) {
-    const auto end = stdout_text.find('\n', start);
-    std::string_view line = stdout_text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    start = end == std::string_view::npos ? stdout_text.size() : end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
+  for (const std::string_view line : lines_of(stdout_text)) {
     const auto colon = line.find(':');
     if (colon == std::string_view::npos) continue;
     const std::string key = trim(line.substr(0, colon));
@@ -78,33 +71,12 @@ WifiLinkInfo parse_wlan_interfaces(std::string_view stdout_text) {
 bool is_connected_state(std::string_view state) {
   if (state == "接続されました") return true;
   // Exactly the nine letters, any case: "connected." and "disconnected" are not.
-  constexpr std::string_view word = "connected";
-  if (state.size() != word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    char c = state[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != word[i]) return false;
-  }
-  return true;
+  return equals_ignoring_ascii_case(state, "connected");
 }
 
 int signal_percent(std::string_view signal) {
   while (!signal.empty() && signal.back() == '%') signal.remove_suffix(1);
-  const std::string text = trim(signal);
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return -1;
-  std::int64_t value = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return -1;
-    value = value * 10 + (text[i] - '0');
-    // Past the 32-bit range already; stop before the 64-bit one overflows.
-    if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return -1;
-  }
-  if (negative) value = -value;
-  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) return -1;
-  return static_cast<int>(value);
+  return parse_int32(trim(signal)).value_or(-1);
 }
 
 WifiLinkInfo read_wifi_link(ProcessRunner& runner) {

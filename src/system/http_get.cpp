@@ -9,15 +9,6 @@ namespace korrin {
 
 namespace {
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 std::string_view trim_ascii(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
@@ -61,9 +52,9 @@ std::optional<Head> read_head(std::string_view raw) {
     const auto colon = line.find(':');
     if (colon == std::string_view::npos) continue;
     const std::string_view name = line.substr(0, colon), value = trim_ascii(line.substr(colon + 1));
-    if (equals_ignoring_case(name, "location")) {
+    if (equals_ignoring_ascii_case(name, "location")) {
       head.location = std::string(value);
-    } else if (equals_ignoring_case(name, "content-length")) {
+    } else if (equals_ignoring_ascii_case(name, "content-length")) {
       std::size_t length = 0;
       const auto r = std::from_chars(value.data(), value.data() + value.size(), length);
       if (r.ec == std::errc() && r.ptr == value.data() + value.size()) head.content_length = length;

@@ -16,10 +16,6 @@ std::string os_error_message(int code) {
 #endif
 }
 
-std::string os_error_text(int code) {
-  return os_error_message(code) + " (os error " + std::to_string(code) + ")";
-}
-
 std::string last_os_error_text() { return os_error_text(errno); }
 
 }  // namespace korrin

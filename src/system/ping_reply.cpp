@@ -7,16 +7,13 @@
 namespace korrin {
 
 bool names_ipv6_exchange(std::string_view stdout_text) {
-  std::size_t start = 0;
-  while (start < stdout_text.size()) {
-    const auto end = std::min(stdout_text.find('\n', start), stdout_text.size());
-    const std::string line = trim(stdout_text.substr(start, end - start));
+  for (const std::string_view raw : lines_of(stdout_text)) {
+    const std::string line = trim(raw);
     if (!line.empty()) {
       // Localized words never hold ':' (a Shift_JIS character never contains
       // the byte), so the colons are the address's and the line's last one.
       return std::count(line.begin(), line.end(), ':') >= 3;
     }
-    start = end + 1;
   }
   return false;
 }

@@ -103,6 +103,4 @@ Expected<std::string> tcp_exchange(const Ipv4Endpoint& address, std::string_view
   return answer;
 }
 
-bool sockets_ready() { return true; }
-
 }  // namespace korrin

@@ -15,14 +15,6 @@
 
 namespace korrin {
 
-bool sockets_ready() {
-  static const bool ready = [] {
-    WSADATA data;
-    return WSAStartup(MAKEWORD(2, 2), &data) == 0;
-  }();
-  return ready;
-}
-
 namespace {
 
 struct Closer {

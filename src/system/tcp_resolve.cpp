@@ -1,13 +1,6 @@
-// Name resolution is the same call on both systems; only the headers differ.
-#ifdef _WIN32
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#else
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#endif
+// Name resolution is the same call on both systems; only the headers differ,
+// and the build names this system's (system/socket_api_<suffix>.hpp).
+#include KORRIN_SOCKET_API
 
 #include <cstring>
 

@@ -1,5 +1,7 @@
 #include "system/text.hpp"
 
+#include <charconv>
+
 namespace korrin {
 
 namespace {
@@ -7,22 +9,6 @@ namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
-
-// Decodes the well-formed sequence at the start of `s` (s non-empty, valid UTF-8).
-char32_t first_code_point(std::string_view s, std::size_t& length) {
-  const auto b0 = static_cast<unsigned char>(s[0]);
-  length = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
-  if (length > s.size()) length = s.size();
-  char32_t c = length == 1 ? b0 : b0 & (0xFF >> (length + 1));
-  for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-  return c;
-}
 
 // Start of the last code point of valid UTF-8 `s` (s non-empty).
 std::size_t last_code_point_start(std::string_view s) {
@@ -32,6 +18,30 @@ std::size_t last_code_point_start(std::string_view s) {
 }
 
 }  // namespace
+
+CodePoint code_point_at(std::string_view text, std::size_t i) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  std::size_t length = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
+  if (length > text.size() - i) length = text.size() - i;
+  char32_t c = length == 1 ? b0 : b0 & (0xFF >> (length + 1));
+  for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  return {c, length};
+}
+
+bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+std::size_t white_space_length_at(std::string_view text, std::size_t i) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  if (b0 < 0x80) return is_white_space(b0) ? 1 : 0;
+  // A continuation byte, inside a character, is not well formed on its own.
+  const Utf8Sequence sequence = utf8_sequence_at(text, i);
+  if (!sequence.well_formed) return 0;
+  return is_white_space(code_point_at(text, i).value) ? sequence.length : 0;
+}
 
 Utf8Sequence utf8_sequence_at(std::string_view bytes, std::size_t i) {
   const auto b0 = static_cast<unsigned char>(bytes[i]);
@@ -90,14 +100,13 @@ std::string decode_utf8_lossy(std::string_view bytes) {
 
 std::string trim(std::string_view text) {
   while (!text.empty()) {
-    std::size_t len = 0;
-    if (!is_white_space(first_code_point(text, len))) break;
-    text.remove_prefix(len);
+    const CodePoint first = code_point_at(text, 0);
+    if (!is_white_space(first.value)) break;
+    text.remove_prefix(first.length);
   }
   while (!text.empty()) {
     const std::size_t start = last_code_point_start(text);
-    std::size_t len = 0;
-    if (!is_white_space(first_code_point(text.substr(start), len))) break;
+    if (!is_white_space(code_point_at(text, start).value)) break;
     text.remove_suffix(text.size() - start);
   }
   return std::string(text);
@@ -112,13 +121,12 @@ std::vector<std::string_view> split_white_space(std::string_view text) {
   std::size_t word_start = 0;
   std::size_t i = 0;
   while (i < text.size()) {
-    std::size_t len = 0;
-    const bool blank = is_white_space(first_code_point(text.substr(i), len));
-    if (blank) {
+    const CodePoint c = code_point_at(text, i);
+    if (is_white_space(c.value)) {
       if (i > word_start) words.push_back(text.substr(word_start, i - word_start));
-      word_start = i + len;
+      word_start = i + c.length;
     }
-    i += len;
+    i += c.length;
   }
   if (text.size() > word_start) words.push_back(text.substr(word_start));
   return words;
@@ -130,6 +138,35 @@ std::string cap_tool_text(std::string_view text, std::size_t cap) {
   // Back to the first byte of the character that does not fit.
   while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
   return std::string(text.substr(0, end)) + "\u2026 (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::optional<std::int32_t> parse_int32(std::string_view text) {
+  // from_chars takes a "-" but not a "+"; one sign at most.
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  }
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 std::string exit_code_text(std::int32_t code) { return "Some(" + std::to_string(code) + ")"; }

@@ -2,6 +2,8 @@
 // Text and timing helpers shared by every reader of tool output.
 #include <chrono>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,22 @@ Utf8Sequence utf8_sequence_at(std::string_view bytes, std::size_t i);
 // Bytes read as UTF-8; each maximal ill-formed subpart becomes one U+FFFD.
 std::string decode_utf8_lossy(std::string_view bytes);
 
+// The code point of the well-formed UTF-8 sequence starting at text[i], and
+// the sequence's length in bytes. For text that is valid UTF-8 (decoded).
+struct CodePoint {
+  char32_t value;
+  std::size_t length;
+};
+CodePoint code_point_at(std::string_view text, std::size_t i);
+
+// The Unicode White_Space property (U+3000 included).
+bool is_white_space(char32_t c);
+
+// Byte length of the White_Space character starting at text[i], 0 for any
+// other character. Any byte index will do: inside a character, or at a byte
+// that is not well-formed UTF-8, the answer is 0.
+std::size_t white_space_length_at(std::string_view text, std::size_t i);
+
 // Strips characters with the Unicode White_Space property (U+3000 included)
 // from both ends; inner white space stays.
 std::string trim(std::string_view text);
@@ -28,6 +46,71 @@ std::string non_blank_or(std::string_view value, std::string_view fallback);
 
 // The words of `text` between runs of White_Space (U+3000 included); no empty words.
 std::vector<std::string_view> split_white_space(std::string_view text);
+
+// The lines of `text`, split at each "\n" and without the "\r" of a "\r\n";
+// a line break at the very end closes the last line and starts no empty one.
+//   for (const std::string_view line : lines_of(text)) ...
+class LineRange {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const std::string_view*;
+    using reference = std::string_view;
+
+    iterator() = default;
+    iterator(std::string_view text, std::size_t start) : text_(text), start_(start) { find_end(); }
+
+    std::string_view operator*() const {
+      std::string_view line = text_.substr(start_, end_ - start_);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      return line;
+    }
+    iterator& operator++() {
+      start_ = end_ == text_.size() ? end_ : end_ + 1;
+      find_end();
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const iterator& other) const { return start_ == other.start_; }
+
+   private:
+    void find_end() {
+      const auto line_feed = text_.find('\n', start_);
+      end_ = line_feed == std::string_view::npos ? text_.size() : line_feed;
+    }
+
+    std::string_view text_;
+    std::size_t start_ = 0;
+    std::size_t end_ = 0;
+  };
+
+  explicit LineRange(std::string_view text) : text_(text) {}
+  iterator begin() const { return iterator(text_, 0); }
+  iterator end() const { return iterator(text_, text_.size()); }
+
+ private:
+  std::string_view text_;
+};
+
+inline LineRange lines_of(std::string_view text) { return LineRange(text); }
+
+// `text` with the ASCII letters A-Z in lower case; every other byte (UTF-8
+// included) stays as it is.
+std::string ascii_lower(std::string_view text);
+
+// Equal byte for byte once ASCII letters are folded to one case.
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
+
+// `text` as a whole decimal 32-bit integer: one optional "+" or "-", then
+// ASCII digits and nothing else. Nothing when it is not one or out of range.
+std::optional<std::int32_t> parse_int32(std::string_view text);
 
 // Bytes of a tool's text kept in an answer.
 inline constexpr std::size_t kToolTextCap = 4096;

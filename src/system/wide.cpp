@@ -31,11 +31,9 @@ std::wstring widen(std::string_view utf8) {
   std::wstring out;
   out.reserve(valid.size());
   for (std::size_t i = 0; i < valid.size();) {
-    const auto b0 = static_cast<unsigned char>(valid[i]);
-    const std::size_t len = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
-    char32_t c = len == 1 ? b0 : b0 & (0xFF >> (len + 1));
-    for (std::size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(valid[i + k]) & 0x3F);
-    i += len;
+    const CodePoint point = code_point_at(valid, i);
+    char32_t c = point.value;
+    i += point.length;
     if (c >= 0x10000 && sizeof(wchar_t) == 2) {
       c -= 0x10000;
       out += static_cast<wchar_t>(0xD800 + (c >> 10));

@@ -2,15 +2,13 @@
 
 #include <string>
 
+#include "system/text.hpp"
+
 namespace korrin {
 
 bool mentions_location_permission(std::string_view text) {
   if (text.find("位置情報のアクセス許可") != std::string_view::npos) return true;
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower.find("location permission") != std::string::npos;
+  return ascii_lower(text).find("location permission") != std::string::npos;
 }
 
 }  // namespace korrin

@@ -14,34 +14,17 @@ namespace {
 
 constexpr std::string_view kUnknown = "不明";
 
-// Byte length of the White_Space code point starting at s[i], 0 for any other
-// character. The text is valid UTF-8 (the runner decoded it with replacement).
-std::size_t white_space_at(std::string_view s, std::size_t i) {
-  const auto b = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
-  const unsigned c0 = b(0);
-  if ((c0 >= 0x09 && c0 <= 0x0D) || c0 == 0x20) return 1;
-  if (c0 == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0)) return 2;
-  if (c0 == 0xE1 && b(1) == 0x9A && b(2) == 0x80) return 3;                    // U+1680
-  if (c0 == 0xE2 && b(1) == 0x80) {
-    const unsigned c2 = b(2);
-    if ((c2 >= 0x80 && c2 <= 0x8A) || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF) return 3;  // U+2000-200A, 2028, 2029, 202F
-  }
-  if (c0 == 0xE2 && b(1) == 0x81 && b(2) == 0x9F) return 3;                    // U+205F
-  if (c0 == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3;                    // U+3000
-  return 0;
-}
-
 // Up to three tokens of `line`, split at runs of white space.
 std::size_t row_tokens(std::string_view line, std::array<std::string_view, 3>& tokens) {
   std::size_t found = 0;
   std::size_t i = 0;
   while (i < line.size() && found < tokens.size()) {
-    if (const auto w = white_space_at(line, i)) {
+    if (const auto w = white_space_length_at(line, i)) {
       i += w;
       continue;
     }
     const std::size_t start = i;
-    while (i < line.size() && white_space_at(line, i) == 0) ++i;
+    while (i < line.size() && white_space_length_at(line, i) == 0) ++i;
     tokens[found++] = line.substr(start, i - start);
   }
   return found;
@@ -53,7 +36,7 @@ std::optional<std::string_view> header_address(std::string_view line) {
   std::size_t start = 0;
   for (std::size_t i = 0;; ) {
     std::size_t width = 0;
-    if (i < line.size()) width = line[i] == ':' ? 1 : white_space_at(line, i);
+    if (i < line.size()) width = line[i] == ':' ? 1 : white_space_length_at(line, i);
     if (i >= line.size() || width > 0) {
       const auto token = line.substr(start, i - start);
       if (is_usable_unicast_ipv4(token)) return token;
@@ -100,13 +83,7 @@ bool is_mac_address(std::string_view text) { return mac_key(text).has_value(); }
 std::vector<LanNeighbor> parse_neighbor_table(std::string_view text) {
   std::vector<Row> rows;
   std::string_view interface;
-  for (std::size_t start = 0; start <= text.size();) {
-    auto end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    start = end + 1;
-
+  for (const std::string_view line : lines_of(text)) {
     if (line.find("---") != std::string_view::npos) {
       // A header without a readable address keeps the interface: a localized
       // dashed rule under the headings must not lose it.

@@ -1,7 +1,6 @@
 #include "tools/wifi_scan.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <future>
 #include <optional>
 #include <unordered_map>
@@ -25,25 +24,6 @@ bool all_digits(std::string_view s) {
 bool is_numbered_key(std::string_view key, std::string_view prefix) {
   if (key.substr(0, prefix.size()) != prefix) return false;
   return all_digits(trim(key.substr(prefix.size())));
-}
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::string ascii_lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 class NetworkListParser {
@@ -139,28 +119,12 @@ std::int32_t signal_sort_value(std::string_view signal) {
   const std::string trimmed = trim(signal);
   std::string_view s = trimmed;
   while (!s.empty() && s.back() == '%') s.remove_suffix(1);
-  // from_chars takes a "-" but not a "+"; one sign at most.
-  if (!s.empty() && s.front() == '+') {
-    s.remove_prefix(1);
-    if (s.empty() || s.front() < '0' || s.front() > '9') return -1;
-  }
-  if (s.empty()) return -1;
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (error != std::errc() || end != s.data() + s.size()) return -1;
-  return value;
+  return parse_int32(s).value_or(-1);
 }
 
 std::vector<WifiNetwork> parse_network_list(std::string_view text) {
   NetworkListParser parser;
-  for (std::size_t start = 0; start <= text.size();) {
-    auto end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    parser.line(line);
-    start = end + 1;
-  }
+  for (const std::string_view line : lines_of(text)) parser.line(line);
   auto networks = parser.finish();
   sort_by_signal(networks);
   if (networks.size() > kMaxNetworks) networks.resize(kMaxNetworks);

@@ -18,9 +18,12 @@ inline std::string read_bytes(const std::string& path) {
   return s.str();
 }
 
-inline std::string raw_fixture(const std::string& relative) {
-  return read_bytes(std::string(KORRIN_FIXTURES) + "/windows-tools/" + relative);
+// Where a recorded output lies: "arp/en.txt" and the like.
+inline std::string fixture_path(const std::string& relative) {
+  return std::string(KORRIN_FIXTURES) + "/windows-tools/" + relative;
 }
+
+inline std::string raw_fixture(const std::string& relative) { return read_bytes(fixture_path(relative)); }
 
 // The text a reader gets from the runner for this recorded output on POSIX
 // (UTF-8 with replacement).

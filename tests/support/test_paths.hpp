@@ -11,4 +11,7 @@ std::string binary_dir();
 // with the platform's executable suffix.
 std::string helper_path(const std::string& name);
 
+// What separates the folders of PATH: ':', or ';' on Windows.
+char path_list_separator();
+
 }  // namespace korrin::testing

@@ -14,4 +14,6 @@ std::string binary_dir() {
 
 std::string helper_path(const std::string& name) { return binary_dir() + name; }
 
+char path_list_separator() { return ':'; }
+
 }  // namespace korrin::testing

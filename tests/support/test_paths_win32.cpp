@@ -15,4 +15,6 @@ std::string binary_dir() {
 
 std::string helper_path(const std::string& name) { return binary_dir() + name + ".exe"; }
 
+char path_list_separator() { return ';'; }
+
 }  // namespace korrin::testing

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+#include <vector>
 
 #include "system/ipv4.hpp"
 #include "system/wide.hpp"
@@ -59,6 +62,136 @@ TEST(Trim, RemovesUnicodeWhiteSpaceAtBothEnds) {
   EXPECT_EQ(trim("\u3000\u3000"), "");
   EXPECT_EQ(trim("日本"), "日本");
   EXPECT_EQ(trim("x\u200B"), "x\u200B");  // zero-width space is not White_Space
+}
+
+TEST(CodePointAt, DecodesEachSequenceAndItsLength) {
+  const struct {
+    std::string text;
+    std::size_t at;
+    char32_t value;
+    std::size_t length;
+  } cases[] = {
+      {"a", 0, U'a', 1},
+      {"\u00A0x", 0, 0xA0, 2},
+      {"x\u3000", 1, 0x3000, 3},
+      {"信号", 3, U'号', 3},
+      {"\xF0\x9F\x93\xB6", 0, 0x1F4F6, 4},
+  };
+  for (const auto& c : cases) {
+    const CodePoint point = code_point_at(c.text, c.at);
+    EXPECT_EQ(point.value, c.value) << c.text;
+    EXPECT_EQ(point.length, c.length) << c.text;
+  }
+}
+
+TEST(WhiteSpaceLengthAt, BytesOfWhiteSpaceAndZeroElsewhere) {
+  const struct {
+    std::string text;
+    std::size_t at;
+    std::size_t length;
+  } cases[] = {
+      {" x", 0, 1},
+      {"\t", 0, 1},
+      {"\r", 0, 1},
+      {"x", 0, 0},
+      {"\u0085", 0, 2},
+      {"\u00A0", 0, 2},
+      {"\u1680", 0, 3},
+      {"\u2000", 0, 3},
+      {"\u200A", 0, 3},
+      {"\u2028", 0, 3},
+      {"\u202F", 0, 3},
+      {"\u205F", 0, 3},
+      {"a\u3000b", 1, 3},
+      {"\u200B", 0, 0},          // zero-width space is not White_Space
+      {"\u00C0", 0, 0},
+      {"\u3020", 1, 0},          // E3 80 A0: inside it, 80 A0 would read as U+0020
+      {"\u3000", 1, 0},          // inside U+3000 itself
+      {"\xC0\xA0", 0, 0},       // an overlong space is not well formed
+      {"\xE3\x80", 0, 0},       // cut short
+  };
+  for (const auto& c : cases) EXPECT_EQ(white_space_length_at(c.text, c.at), c.length) << c.text << " at " << c.at;
+}
+
+TEST(LinesOf, SplitsAtLineFeedsAndDropsTheCarriageReturn) {
+  using Lines = std::vector<std::string_view>;
+  const auto lines = [](std::string_view text) {
+    Lines out;
+    for (const std::string_view line : lines_of(text)) out.push_back(line);
+    return out;
+  };
+  const struct {
+    std::string text;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"one", {"one"}},
+      {"one\n", {"one"}},
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\n\ntwo", {"one", "", "two"}},
+      {"\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\rb\n", {"a\rb"}},         // only the "\r" before a line feed goes
+      {"a\r\r\n", {"a\r"}},
+      {"last\r", {"last"}},
+      {"信号 : 90%\r\n", {"信号 : 90%"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lines(c.text), c.lines) << c.text;
+}
+
+TEST(AsciiCase, FoldsOnlyAsciiLetters) {
+  EXPECT_EQ(ascii_lower("Location Permission"), "location permission");
+  EXPECT_EQ(ascii_lower("HTTPS"), "https");
+  EXPECT_EQ(ascii_lower("ÀÉ 認証 Z@[`"), "ÀÉ 認証 z@[`");
+  const struct {
+    std::string a, b;
+    bool equal;
+  } cases[] = {
+      {"Connected", "connected", true},
+      {"CONTENT-LENGTH", "content-length", true},
+      {"", "", true},
+      {"connected.", "connected", false},
+      {"disconnected", "connected", false},
+      {"À", "à", false},          // letters past ASCII keep their case
+      {"@", "`", false},          // neighbours of the letters are not letters
+      {"[", "{", false},
+      {"KORRIN://APP", "korrin://app", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(equals_ignoring_ascii_case(c.a, c.b), c.equal) << c.a << " / " << c.b;
+    EXPECT_EQ(equals_ignoring_ascii_case(c.b, c.a), c.equal) << c.b << " / " << c.a;
+  }
+}
+
+TEST(ParseInt32, WholeDecimalTextInRange) {
+  const struct {
+    std::string text;
+    std::optional<std::int32_t> value;
+  } cases[] = {
+      {"0", 0},
+      {"90", 90},
+      {"+5", 5},
+      {"-58", -58},
+      {"007", 7},
+      {"2147483647", 2147483647},
+      {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"+", std::nullopt},
+      {"-", std::nullopt},
+      {"+-5", std::nullopt},
+      {"--5", std::nullopt},
+      {"++5", std::nullopt},
+      {" 5", std::nullopt},
+      {"5 ", std::nullopt},
+      {"5%", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1e3", std::nullopt},
+      {"１２", std::nullopt},       // full-width digits
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_int32(c.text), c.value) << c.text;
 }
 
 TEST(NonBlankOr, FallbackOnlyForBlankValues) {

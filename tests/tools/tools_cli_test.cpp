@@ -4,69 +4,33 @@
 
 #include <algorithm>
 
-#include <atomic>
 #include <cctype>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "model/diagnostic_result.hpp"
+#include "support/environment.hpp"
+#include "support/fixtures.hpp"
+#include "support/temp_folder.hpp"
 #include "support/test_paths.hpp"
 #include "system/process.hpp"
+#include "system/text.hpp"
 #include "system/tool_text.hpp"
 
 namespace korrin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::get_environment;
+using testing::ScopedEnvironment;
+using Scratch = testing::TempFolder;
 
-#ifdef _WIN32
-constexpr char kPathSeparator = ';';
-void put_env(const std::string& name, const std::string& value) { _putenv_s(name.c_str(), value.c_str()); }
-#else
-constexpr char kPathSeparator = ':';
-void put_env(const std::string& name, const std::string& value) { setenv(name.c_str(), value.c_str(), 1); }
-#endif
-
-std::string get_env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-fs::path source_dir() { return fs::path(KORRIN_SOURCE_DIR); }
-fs::path office_site() { return source_dir() / "tests" / "standins" / "sites" / "office"; }
-fs::path fixture(const std::string& relative) { return fs::path(KORRIN_FIXTURES) / "windows-tools" / relative; }
-
-// A folder of its own per test, removed afterwards.
-class Scratch {
- public:
-  Scratch() {
-    static std::atomic<int> counter{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    path_ = fs::temp_directory_path() / ("korrin-survey-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-    fs::create_directories(path_);
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+fs::path office_site() { return fs::path(KORRIN_SOURCE_DIR) / "tests" / "standins" / "sites" / "office"; }
+fs::path fixture(const std::string& relative) { return testing::fixture_path(relative); }
 
 // A site folder: its rule lines and the recorded outputs they name.
 fs::path make_site(const Scratch& scratch, const std::string& rules,
@@ -90,27 +54,26 @@ CliRun run_cli(const std::string& command, const fs::path& site, std::optional<s
                const std::optional<std::string>& args = std::nullopt, int exit_code = 0) {
   Scratch logs;
   const fs::path log = logs.path() / "calls.log";
-  const std::string saved_path = get_env("PATH");
-  const std::string saved_site = get_env("KORRIN_STANDIN_SITE");
-  const std::string saved_log = get_env("KORRIN_STANDIN_LOG");
-  put_env("PATH", path ? *path : testing::binary_dir() + "standins" + kPathSeparator + saved_path);
-  put_env("KORRIN_STANDIN_SITE", site.string());
-  put_env("KORRIN_STANDIN_LOG", log.string());
-  SystemRunner runner;
-  std::vector<std::string> arguments{command};
-  if (args) arguments.push_back(*args);
-  auto run = runner.run_tool(testing::helper_path("korrin-cli"), arguments);
-  // Under wine, starting a program with a PATH that lacks wine's own folder
-  // has now and then failed with "internal error" (os error 1359) on a loaded
-  // machine; that start is not what these tests are about, so it gets one
-  // more try.
-  if (!run.ok()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ToolRun run = failure("not started");
+  {
+    const std::string standins_first =
+        testing::binary_dir() + "standins" + testing::path_list_separator() + get_environment("PATH").value_or("");
+    const ScopedEnvironment on_path("PATH", path ? *path : standins_first);
+    const ScopedEnvironment answering("KORRIN_STANDIN_SITE", site.string());
+    const ScopedEnvironment logging("KORRIN_STANDIN_LOG", log.string());
+    SystemRunner runner;
+    std::vector<std::string> arguments{command};
+    if (args) arguments.push_back(*args);
     run = runner.run_tool(testing::helper_path("korrin-cli"), arguments);
+    // Under wine, starting a program with a PATH that lacks wine's own folder
+    // has now and then failed with "internal error" (os error 1359) on a loaded
+    // machine; that start is not what these tests are about, so it gets one
+    // more try.
+    if (!run.ok()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      run = runner.run_tool(testing::helper_path("korrin-cli"), arguments);
+    }
   }
-  put_env("PATH", saved_path);
-  put_env("KORRIN_STANDIN_SITE", saved_site);
-  put_env("KORRIN_STANDIN_LOG", saved_log);
 
   CliRun result;
   EXPECT_TRUE(run.ok()) << run.error();
@@ -118,14 +81,15 @@ CliRun run_cli(const std::string& command, const fs::path& site, std::optional<s
   result.output = *run;
   EXPECT_EQ(run->exit_code, exit_code) << run->stderr_text;
   result.answer = json::parse(run->stdout_text, nullptr, false);
-  std::istringstream lines(read_all(log));
-  for (std::string line; std::getline(lines, line);) {
+  // No call, no log.
+  const std::string calls = fs::exists(log) ? testing::read_bytes(log.string()) : "";
+  for (const std::string_view line : lines_of(calls)) {
     std::vector<std::string> call;
     std::size_t start = 0;
-    for (std::size_t at; (at = line.find('\x1f', start)) != std::string::npos; start = at + 1) {
-      call.push_back(line.substr(start, at - start));
+    for (std::size_t at; (at = line.find('\x1f', start)) != std::string_view::npos; start = at + 1) {
+      call.emplace_back(line.substr(start, at - start));
     }
-    call.push_back(line.substr(start));
+    call.emplace_back(line.substr(start));
     result.calls.push_back(call);
   }
   return result;
@@ -257,7 +221,7 @@ class JapaneseWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     if (oem_code_page() == 932) return;
-    ASSERT_TRUE(get_env("KORRIN_REQUIRE_OEM_CODE_PAGE").empty()) << "OEM code page " << oem_code_page();
+    ASSERT_TRUE(get_environment("KORRIN_REQUIRE_OEM_CODE_PAGE").value_or("").empty()) << "OEM code page " << oem_code_page();
     GTEST_SKIP() << "OEM code page " << oem_code_page() << ", not 932";
   }
 

@@ -12,7 +12,7 @@ export function ChannelGraph({ networks, monitoredBssid }: { networks: WifiNetwo
   const { bands, excluded } = channelGraphs(networks, monitoredBssid, FRAME);
   if (bands.length === 0 && excluded === 0) return null;
   return (
-    <div class="channel-graphs" role="group" aria-label="チャンネルグラフ">
+    <div class="panel channel-graphs" role="group" aria-label="チャンネルグラフ">
       {bands.map((b) => {
         const shapes = [...b.shapes].sort(byMonitoredLast);
         const label = `${b.band} チャンネルグラフ: ${b.shapes.length}件, ` + b.shapes.map((s) => s.title).join(', ');

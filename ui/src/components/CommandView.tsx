@@ -11,7 +11,7 @@ export function CommandView() {
   return (
     <section class="view-panel" aria-labelledby="view-command">
       <SectionHeading id="view-command" title="コマンド" note="任意対象への継続ping" />
-      <article class="tool-panel" aria-labelledby="ping-heading">
+      <article class="panel tool-panel" aria-labelledby="ping-heading">
         <h3 id="ping-heading" class="small-heading">継続ping</h3>
         <div class="field-row">
           <label for="ping-target">対象IPv4またはホスト名</label>

@@ -40,7 +40,7 @@ export function DiagnosisView() {
               );
             })}
           </div>
-          <article class="diagnosis-detail" aria-label="診断詳細">
+          <article class="panel diagnosis-detail" aria-label="診断詳細">
             <div class="detail-top">
               <StatusDot status={selected.status} />
               <div>

@@ -65,7 +65,7 @@ export function LanView() {
         </>
       )}
 
-      <article class="tool-panel" aria-labelledby="port-heading">
+      <article class="panel tool-panel" aria-labelledby="port-heading">
         <h3 id="port-heading" class="small-heading">ポート確認</h3>
         <div class="field-row">
           <label for="port-target">対象IPv4</label>

@@ -30,7 +30,7 @@ function Tile({ label, value }: { label: string; value: string }) {
 export function PingResultPanel(props: PingResultPanelProps) {
   const { title, target, sent, received, lossPercent, averageMs, maxMs, samples, held, slots } = props;
   return (
-    <article class="stability-result" aria-label={title}>
+    <article class="panel stability-result" aria-label={title}>
       <h3 class="small-heading">{title}</h3>
       <div class="stability-summary">
         <Tile label="送信先" value={target} />

@@ -50,7 +50,7 @@ export function WifiView() {
       </div>
 
       {latest && (
-        <article class="monitor-panel" aria-label="電波監視">
+        <article class="panel monitor-panel" aria-label="電波監視">
           <div class="monitor-latest">
             <span class="figure-label">最新</span>
             <strong class="monitor-signal">{latest.signal}</strong>
