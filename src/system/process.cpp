@@ -13,4 +13,6 @@ std::string time_limit_text(std::chrono::milliseconds limit) {
   return "timed out after " + std::to_string(ms) + " ms";
 }
 
+std::string cancelled_text() { return "cancelled: korrin is closing"; }
+
 }  // namespace korrin

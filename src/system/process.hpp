@@ -57,4 +57,11 @@ class SystemRunner final : public ProcessRunner {
 // The start-failure text of a tool killed at the time limit.
 std::string time_limit_text(std::chrono::milliseconds limit);
 
+// Ends every tool run in progress at once (its job / process group is killed,
+// run_tool returns a failure) and makes later runs fail at once. For shutdown.
+void cancel_tool_runs();
+
+// The failure text of a run ended or refused by cancel_tool_runs.
+std::string cancelled_text();
+
 }  // namespace korrin

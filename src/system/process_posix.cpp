@@ -1,6 +1,6 @@
-// POSIX runner: posix_spawnp into its own process group (so a time-out can
-// kill the tool with everything it started), stdin from /dev/null, both pipes
-// drained together with poll().
+// POSIX runner: posix_spawnp into its own process group (so a time-out or a
+// cancel can kill the tool with everything it started), stdin from /dev/null,
+// both pipes and the cancel pipe watched together with poll().
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "system/os_error.hpp"
@@ -44,6 +45,28 @@ struct Fd {
   }
 };
 
+// Set once by cancel_tool_runs, never cleared. The pipe gets one byte then and
+// is never read, so it stays readable: every poll of every run wakes at once.
+std::atomic<bool> g_cancelled{false};
+
+struct CancelPipe {
+  int read_end = -1;
+  int write_end = -1;
+  CancelPipe() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+      read_end = fds[0];
+      write_end = fds[1];
+    }
+  }
+};
+
+// Kept open for the life of the process: runs may still poll it at exit.
+const CancelPipe& cancel_pipe() {
+  static const CancelPipe* pipe = new CancelPipe();
+  return *pipe;
+}
+
 bool make_pipe(Fd& read_end, Fd& write_end) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;
@@ -77,9 +100,30 @@ std::int32_t exit_code_of(int status) {
   return -1;
 }
 
+void kill_group_and_reap(pid_t pid, bool exited, int& status) {
+  ::kill(-pid, SIGKILL);
+  ::kill(pid, SIGKILL);
+  if (!exited) {
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+}
+
 }  // namespace
 
+void cancel_tool_runs() {
+  const int wake = cancel_pipe().write_end;
+  g_cancelled.store(true);
+  if (wake >= 0) {
+    const char byte = 1;
+    while (::write(wake, &byte, 1) < 0 && errno == EINTR) {
+    }
+  }
+}
+
 ToolRun SystemRunner::run_tool(const std::string& program, const std::vector<std::string>& arguments) {
+  const int cancel_watch = cancel_pipe().read_end;
+  if (g_cancelled.load()) return failure(cancelled_text());
   Fd out_read, out_write, err_read, err_write;
   if (!make_pipe(out_read, out_write) || !make_pipe(err_read, err_write)) {
     return failure(last_os_error_text());
@@ -130,6 +174,11 @@ ToolRun SystemRunner::run_tool(const std::string& program, const std::vector<std
   };
   for (;;) {
     if (!open[0] && !open[1] && exited) break;
+    // A cancel that came before the spawn is seen here too: the pipe stays readable.
+    if (g_cancelled.load()) {
+      kill_group_and_reap(pid, exited, status);
+      return failure(cancelled_text());
+    }
     const auto now = MonotonicClock::now();
     MonotonicClock::duration wait;
     if (exited) {
@@ -143,17 +192,15 @@ ToolRun SystemRunner::run_tool(const std::string& program, const std::vector<std
     } else {
       wait = limits_.time_limit - (now - started);
       if (wait <= MonotonicClock::duration::zero()) {
-        ::kill(-pid, SIGKILL);
-        ::kill(pid, SIGKILL);
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        kill_group_and_reap(pid, exited, status);
         return failure(time_limit_text(limits_.time_limit));
       }
       if (exit_watch.fd < 0 && wait > kExitPollSlice) wait = kExitPollSlice;
     }
-    pollfd fds[3];
+    if (cancel_watch < 0 && wait > kExitPollSlice) wait = kExitPollSlice;
+    pollfd fds[4];
     nfds_t count = 0;
-    int which[3];
+    int which[4];
     for (int i = 0; i < 2; ++i) {
       if (!open[i]) continue;
       fds[count] = pollfd{captures[i].fd->fd, POLLIN, 0};
@@ -163,23 +210,22 @@ ToolRun SystemRunner::run_tool(const std::string& program, const std::vector<std
       fds[count] = pollfd{exit_watch.fd, POLLIN, 0};
       which[count++] = 2;
     }
+    if (cancel_watch >= 0) {
+      fds[count] = pollfd{cancel_watch, POLLIN, 0};
+      which[count++] = 3;
+    }
     const auto wait_ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
     const int ready = ::poll(fds, count, static_cast<int>(wait_ms > 60'000 ? 60'000 : wait_ms));
     if (ready < 0) {
       if (errno == EINTR) continue;
       // Cannot watch the pipes any more: stop the tool.
-      ::kill(-pid, SIGKILL);
-      ::kill(pid, SIGKILL);
-      if (!exited) {
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-      }
+      kill_group_and_reap(pid, exited, status);
       return failure(time_limit_text(limits_.time_limit));
     }
     for (nfds_t k = 0; k < count; ++k) {
       if (fds[k].revents == 0) continue;
       const int i = which[k];
-      if (i == 2) continue;
+      if (i >= 2) continue;
       if (!drain_once(captures[i], limits_.stream_cap)) open[i] = false;
     }
     if (!exited) reap();

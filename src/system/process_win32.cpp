@@ -1,11 +1,13 @@
 // Windows runner: CreateProcessW with a quoted command line, no console window,
 // stdin from NUL, only the child's own three handles inherited (tools start
 // concurrently), both pipes drained by their own reader threads, and the tool
-// put in a job object so that a time-out ends it with everything it started.
+// put in a job object so that a time-out or a cancel ends it with everything
+// it started.
 // The program is looked up on PATH only: the default search would try the
 // current folder first, where a stray ping.exe could be picked up.
 #include <windows.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -32,6 +34,43 @@ struct Handle {
     h = nullptr;
   }
 };
+
+// Set once by cancel_tool_runs, never cleared; the manual-reset event wakes
+// every run waiting on its tool.
+std::atomic<bool> g_cancelled{false};
+
+// Kept open for the life of the process: runs may still wait on it at exit.
+HANDLE cancel_event() {
+  static const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  return event;
+}
+
+// The wait between looks at the cancel flag when there is no event to wait on.
+constexpr DWORD kCancelPollSliceMs = 20;
+
+enum class WaitEnd { exited, timed_out, cancelled };
+
+// Waits for the process to exit, at most `ms` milliseconds, waking at once on a cancel.
+WaitEnd wait_for_exit(HANDLE process, DWORD ms) {
+  const HANDLE event = cancel_event();
+  const auto until = MonotonicClock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    if (g_cancelled.load()) return WaitEnd::cancelled;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - MonotonicClock::now()).count();
+    DWORD slice = left > 0 ? static_cast<DWORD>(left) : 0;
+    DWORD wait;
+    if (event) {
+      const HANDLE objects[2] = {process, event};
+      wait = WaitForMultipleObjects(2, objects, FALSE, slice);
+      if (wait == WAIT_OBJECT_0 + 1) return WaitEnd::cancelled;
+    } else {
+      if (slice > kCancelPollSliceMs) slice = kCancelPollSliceMs;
+      wait = WaitForSingleObject(process, slice);
+    }
+    if (wait == WAIT_OBJECT_0) return WaitEnd::exited;
+    if (wait != WAIT_TIMEOUT || (left <= 0)) return WaitEnd::timed_out;
+  }
+}
 
 bool has_extension(const std::wstring& name) {
   const auto slash = name.find_last_of(L"\\/");
@@ -79,7 +118,14 @@ void drain(HANDLE pipe, std::string& bytes, std::size_t cap) {
 
 }  // namespace
 
+void cancel_tool_runs() {
+  const HANDLE event = cancel_event();
+  g_cancelled.store(true);
+  if (event) SetEvent(event);
+}
+
 ToolRun SystemRunner::run_tool(const std::string& program, const std::vector<std::string>& arguments) {
+  if (g_cancelled.load()) return failure(cancelled_text());
   const std::wstring resolved = find_on_path(widen(program));
   if (resolved.empty()) return failure(os_error_text(ERROR_FILE_NOT_FOUND));
 
@@ -155,18 +201,18 @@ ToolRun SystemRunner::run_tool(const std::string& program, const std::vector<std
 
   const auto left = limits_.time_limit - (MonotonicClock::now() - started);
   const auto left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
-  const DWORD wait = WaitForSingleObject(process.h, left_ms > 0 ? static_cast<DWORD>(left_ms) : 0);
-  const bool timed_out = wait != WAIT_OBJECT_0;
+  const WaitEnd end = wait_for_exit(process.h, left_ms > 0 ? static_cast<DWORD>(left_ms) : 0);
   // Ending the job also ends whatever the tool left running, so the pipes close
   // and the readers finish; output already in the pipes stays readable.
   if (job.h) {
     TerminateJobObject(job.h, 1);
-  } else if (timed_out) {
+  } else if (end != WaitEnd::exited) {
     TerminateProcess(process.h, 1);
   }
   out_reader.join();
   err_reader.join();
-  if (timed_out) return failure(time_limit_text(limits_.time_limit));
+  if (end == WaitEnd::cancelled) return failure(cancelled_text());
+  if (end == WaitEnd::timed_out) return failure(time_limit_text(limits_.time_limit));
 
   DWORD code = 0;
   GetExitCodeProcess(process.h, &code);

@@ -10,6 +10,11 @@
 //   pipes              (POSIX) prints the descriptors above 2 that are pipes
 //   orphan TEXT        prints TEXT, leaves a grandchild asleep for 60 s that
 //                      holds both streams, and exits
+//   family PATH MS     starts a grandchild asleep for 60 s that holds both
+//                      streams, writes "<own pid> <grandchild pid>" to PATH
+//                      (complete once it exists), sleeps MS, exits
+//   quiet MS           closes stdout and stderr, then sleeps MS
+//   self               prints the path of its own executable
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -28,8 +33,9 @@
 
 namespace {
 
-// A copy of this program that sleeps with our standard streams inherited.
-void start_sleeper() {
+// A copy of this program that sleeps with our standard streams inherited;
+// its process id.
+unsigned long start_sleeper() {
 #ifdef _WIN32
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -40,13 +46,36 @@ void start_sleeper() {
   if (CreateProcessW(self, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
+    return info.dwProcessId;
   }
+  return 0;
 #else
-  if (::fork() == 0) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
     ::execl("/proc/self/exe", "korrin-test-child", "sleep", "60000", static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  return pid > 0 ? static_cast<unsigned long>(pid) : 0;
 #endif
+}
+
+unsigned long own_pid() {
+#ifdef _WIN32
+  return GetCurrentProcessId();
+#else
+  return static_cast<unsigned long>(::getpid());
+#endif
+}
+
+std::string own_path() {
+#ifdef _WIN32
+  wchar_t self[MAX_PATH * 4];
+  const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
+  const auto path = std::filesystem::path(std::wstring(self, n)).u8string();
+#else
+  const auto path = std::filesystem::read_symlink("/proc/self/exe").u8string();
+#endif
+  return std::string(path.begin(), path.end());
 }
 
 }  // namespace
@@ -122,6 +151,41 @@ int main(int argc, char** argv) {
     std::fputs(args[2].c_str(), stdout);
     std::fflush(stdout);
     start_sleeper();
+    return 0;
+  }
+  if (mode == "family" && args.size() == 4) {
+    const unsigned long grandchild = start_sleeper();
+    // Written beside, then renamed: the reader never sees half of it.
+    const auto path = std::filesystem::u8path(args[2]);
+    auto partial = path;
+    partial += ".partial";
+    if (FILE* f = std::fopen(partial.string().c_str(), "wb")) {
+      std::fprintf(f, "%lu %lu", own_pid(), grandchild);
+      std::fclose(f);
+      std::filesystem::rename(partial, path);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::stoll(args[3])));
+    return 0;
+  }
+  if (mode == "quiet" && args.size() == 3) {
+#ifdef _WIN32
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE), err = GetStdHandle(STD_ERROR_HANDLE);
+#endif
+    std::fclose(stdout);
+    std::fclose(stderr);
+    // Whether or not the C library closed the system's handles with its streams.
+#ifdef _WIN32
+    CloseHandle(out);
+    CloseHandle(err);
+#else
+    ::close(1);
+    ::close(2);
+#endif
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::stoll(args[2])));
+    return 0;
+  }
+  if (mode == "self") {
+    std::fputs(own_path().c_str(), stdout);
     return 0;
   }
   if (mode == "stdin") {
