@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #endif
 
+#include "support/child_process.hpp"
 #include "support/temp_folder.hpp"
 #include "support/test_paths.hpp"
 #include "system/os_error.hpp"
@@ -123,6 +124,32 @@ TEST(SystemRunner, ToolThatLeavesAGrandchildHoldingItsStreamsEndsWithIt) {
   EXPECT_EQ(run->stdout_text, "read before the exit");
   EXPECT_LT(spent, 5'000u);
   std::printf("grandchild case answered in %llu ms\n", static_cast<unsigned long long>(spent));
+}
+
+TEST(SystemRunner, TimeLimitEndsTheToolAndTheGrandchildHoldingItsStreams) {
+  testing::TempFolder folder;
+  const auto family = folder.path() / "family";
+  SystemRunner runner(RunnerLimits{std::chrono::milliseconds(1'000), 1u << 20});
+  const auto start = MonotonicClock::now();
+  const auto run = runner.run_tool(child(), {"family", testing::path_text(family), "20000"});
+  const auto spent = elapsed_ms(start);
+  ASSERT_FALSE(run.ok());
+  EXPECT_EQ(run.error(), "timed out after 1 s");
+  EXPECT_LT(spent, 10'000u);
+  std::ifstream in(family);
+  unsigned long tool = 0, grandchild = 0;
+  ASSERT_TRUE(in >> tool >> grandchild) << "the tool did not start its grandchild in time";
+  EXPECT_TRUE(testing::process_ends_within(tool, std::chrono::seconds(5)));
+  EXPECT_TRUE(testing::process_ends_within(grandchild, std::chrono::seconds(5))) << "the grandchild stays";
+}
+
+TEST(SystemRunner, ToolThatClosesItsStreamsButKeepsRunningIsStillBounded) {
+  SystemRunner runner(RunnerLimits{std::chrono::milliseconds(500), 1u << 20});
+  const auto start = MonotonicClock::now();
+  const auto run = runner.run_tool(child(), {"quiet", "20000"});
+  ASSERT_FALSE(run.ok());
+  EXPECT_EQ(run.error(), "timed out after 500 ms");
+  EXPECT_LT(elapsed_ms(start), 10'000u);
 }
 
 TEST(SystemRunner, OutputIsDecodedWithReplacement) {
