@@ -20,11 +20,9 @@ int usage(const char* why) {
 }
 
 // The answer is only delivered once it is flushed: a full disk or a closed
-// pipe must not read as success.
+// pipe must not read as success. A console shows it as text, a pipe gets UTF-8.
 int print_answer(const std::string& text) {
-  std::cout << text << "\n";
-  std::cout.flush();
-  if (std::cout.good()) return 0;
+  if (korrin::write_standard_output(text + "\n")) return 0;
   std::cerr << "korrin-cli: the answer could not be written to standard output\n";
   return 1;
 }

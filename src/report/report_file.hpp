@@ -17,6 +17,12 @@ namespace korrin {
 // always a full path. Fails with the os error text when that cannot be read.
 Expected<std::string> report_base_folder();
 
+// The user's Documents folder, where reports go. Windows: the known folder
+// (created when missing), which follows OneDrive folder backup and folder
+// redirection; report_base_folder()\Documents only when that call fails.
+// POSIX: report_base_folder()/Documents.
+Expected<std::string> documents_folder();
+
 // `base`, one separator, `name`; no separator added after one that is there
 // already ("/" on POSIX, "\" or "/" on Windows) or to an empty base.
 std::string join_path(std::string_view base, std::string_view name);

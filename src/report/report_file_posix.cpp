@@ -52,6 +52,12 @@ Expected<std::string> report_base_folder() {
   return join_path(current, profile);
 }
 
+Expected<std::string> documents_folder() {
+  const auto base = report_base_folder();
+  if (!base) return failure(base.error());
+  return join_path(base.value(), "Documents");
+}
+
 std::string join_path(std::string_view base, std::string_view name) {
   std::string path(base);
   if (!path.empty() && path.back() != '/') path += '/';

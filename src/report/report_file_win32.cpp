@@ -1,7 +1,9 @@
-// Windows report files: the wide USERPROFILE and current folder,
-// CreateDirectoryW and a flush-then-MoveFileExW write, with GetLastError
-// texts. Paths stay UTF-8 until the call.
+// Windows report files: the Documents known folder (else the wide USERPROFILE
+// and current folder), CreateDirectoryW and a flush-then-MoveFileExW write,
+// with GetLastError texts. Paths stay UTF-8 until the call.
 #include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <vector>
 
@@ -63,6 +65,22 @@ Expected<std::string> report_base_folder() {
     if (n < buffer.size()) return narrow(std::wstring_view(buffer.data(), n));
     buffer.resize(n);
   }
+}
+
+Expected<std::string> documents_folder() {
+  // Where Explorer shows ドキュメント: moved by OneDrive or by policy, it is not
+  // USERPROFILE\Documents.
+  PWSTR known = nullptr;
+  const HRESULT result = SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_CREATE, nullptr, &known);
+  if (SUCCEEDED(result) && known != nullptr && known[0] != L'\0') {
+    std::string folder = narrow(known);
+    CoTaskMemFree(known);
+    return folder;
+  }
+  CoTaskMemFree(known);
+  const auto base = report_base_folder();
+  if (!base) return failure(base.error());
+  return join_path(base.value(), "Documents");
 }
 
 std::string join_path(std::string_view base, std::string_view name) {

@@ -31,9 +31,19 @@ std::string report_file_name(std::string_view seconds, bool masked) {
   return "korrin-report-" + std::string(seconds) + (masked ? "-masked" : "") + ".txt";
 }
 
+Expected<std::string> user_report_folder() {
+  const auto documents = documents_folder();
+  if (!documents) return failure(documents.error());
+  return join_path(documents.value(), "korrin-reports");
+}
+
 Expected<SavedReport> save_report_file(std::string_view base, std::string_view text, const SystemClockNow& now,
                                        const ReportFileNamer& name_at) {
-  const std::string folder = report_folder(base);
+  return save_report_in(report_folder(base), text, now, name_at);
+}
+
+Expected<SavedReport> save_report_in(const std::string& folder, std::string_view text, const SystemClockNow& now,
+                                     const ReportFileNamer& name_at) {
   if (auto error = create_folder_tree(folder)) return failure(*error);
   remove_stale_report_temporaries(folder);
   // Named by the moment of writing, not by the time in the text.
@@ -51,9 +61,12 @@ Expected<SavedReport> save_report_text(std::string_view base, std::string_view t
 
 Expected<SavedReport> save_report(const std::vector<DiagnosticResult>& results, bool masked) {
   const std::string text = build_report_text(results, masked);
-  const auto base = report_base_folder();
-  if (!base) return failure(base.error());
-  return save_report_text(base.value(), text, masked, [] { return std::chrono::system_clock::now(); });
+  const auto folder = user_report_folder();
+  if (!folder) return failure(folder.error());
+  return save_report_in(folder.value(), text, [] { return std::chrono::system_clock::now(); },
+                        [masked](std::chrono::system_clock::time_point at) {
+                          return report_file_name(unix_seconds_text(at), masked);
+                        });
 }
 
 }  // namespace korrin

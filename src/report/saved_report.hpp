@@ -34,11 +34,18 @@ using ReportFileNamer = std::function<std::string(std::chrono::system_clock::tim
 Expected<SavedReport> save_report_file(std::string_view base, std::string_view text, const SystemClockNow& now,
                                        const ReportFileNamer& name_at);
 
+// save_report_file into `folder` itself.
+Expected<SavedReport> save_report_in(const std::string& folder, std::string_view text, const SystemClockNow& now,
+                                     const ReportFileNamer& name_at);
+
+// <Documents>/korrin-reports of this user (see documents_folder).
+Expected<std::string> user_report_folder();
+
 // save_report_file, named by report_file_name.
 Expected<SavedReport> save_report_text(std::string_view base, std::string_view text, bool masked,
                                        const SystemClockNow& now);
 
-// The command: the report of `results` saved under report_base_folder().
+// The command: the report of `results` saved into user_report_folder().
 Expected<SavedReport> save_report(const std::vector<DiagnosticResult>& results, bool masked);
 
 }  // namespace korrin

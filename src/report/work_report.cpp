@@ -176,10 +176,10 @@ std::string build_work_report(const WorkReportInput& input) {
 
 Expected<SavedReport> save_work_report(const WorkReportInput& input) {
   const std::string text = build_work_report(input);
-  const auto base = report_base_folder();
-  if (!base) return failure(base.error());
-  return save_report_file(
-      base.value(), text, [] { return std::chrono::system_clock::now(); },
+  const auto folder = user_report_folder();
+  if (!folder) return failure(folder.error());
+  return save_report_in(
+      folder.value(), text, [] { return std::chrono::system_clock::now(); },
       [masked = input.masked](std::chrono::system_clock::time_point at) {
         return work_report_file_name(local_time_at(at), masked);
       });

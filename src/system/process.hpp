@@ -1,7 +1,8 @@
 #pragma once
 // Running the system's own tools as child processes.
-// POSIX: posix_spawnp, PATH search by the C library. Windows: CreateProcessW
-// with CREATE_NO_WINDOW, PATH search of our own (never the current folder).
+// POSIX: posix_spawn, Windows: CreateProcessW with CREATE_NO_WINDOW. Both look
+// the program up on PATH themselves, on its absolute entries only, so the
+// current folder is never searched.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>

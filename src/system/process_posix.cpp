@@ -1,16 +1,20 @@
-// POSIX runner: posix_spawnp into its own process group (so a time-out or a
+// POSIX runner: posix_spawn into its own process group (so a time-out or a
 // cancel can kill the tool with everything it started), stdin from /dev/null,
-// both pipes and the cancel pipe watched together with poll().
+// both pipes and the cancel pipe watched together with poll(). The program is
+// looked up on the absolute PATH entries only: an empty or relative entry
+// would search the current folder, where a stray ping could be picked up.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
 #include "system/os_error.hpp"
 #include "system/process.hpp"
@@ -100,6 +104,33 @@ std::int32_t exit_code_of(int status) {
   return -1;
 }
 
+// The file `program` names: itself when it holds a slash, else the first
+// executable of that name in an absolute PATH entry; empty with `error` set
+// (ENOENT, or EACCES when only files that may not be run were found).
+std::string find_on_path(const std::string& program, int& error) {
+  error = ENOENT;
+  if (program.empty()) return {};
+  if (program.find('/') != std::string::npos) return program;
+  const char* variable = std::getenv("PATH");
+  // The C library's own default search when PATH is not set at all.
+  const std::string path = variable ? variable : "/bin:/usr/bin";
+  for (std::size_t start = 0; start <= path.size();) {
+    auto end = path.find(':', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string dir = path.substr(start, end - start);
+    start = end + 1;
+    if (dir.empty() || dir.front() != '/') continue;
+    std::string candidate = dir;
+    if (candidate.back() != '/') candidate += '/';
+    candidate += program;
+    struct stat info;
+    if (::stat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    error = EACCES;
+  }
+  return {};
+}
+
 void kill_group_and_reap(pid_t pid, bool exited, int& status) {
   ::kill(-pid, SIGKILL);
   ::kill(pid, SIGKILL);
@@ -124,6 +155,9 @@ void cancel_tool_runs() {
 ToolRun SystemRunner::run_tool(const std::string& program, const std::vector<std::string>& arguments) {
   const int cancel_watch = cancel_pipe().read_end;
   if (g_cancelled.load()) return failure(cancelled_text());
+  int lookup_error = 0;
+  const std::string resolved = find_on_path(program, lookup_error);
+  if (resolved.empty()) return failure(os_error_text(lookup_error));
   Fd out_read, out_write, err_read, err_write;
   if (!make_pipe(out_read, out_write) || !make_pipe(err_read, err_write)) {
     return failure(last_os_error_text());
@@ -148,7 +182,7 @@ ToolRun SystemRunner::run_tool(const std::string& program, const std::vector<std
 
   const auto started = MonotonicClock::now();
   pid_t pid = -1;
-  const int spawn_error = ::posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  const int spawn_error = ::posix_spawn(&pid, resolved.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   out_write.reset();

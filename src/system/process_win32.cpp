@@ -3,8 +3,9 @@
 // concurrently), both pipes drained by their own reader threads, and the tool
 // put in a job object so that a time-out or a cancel ends it with everything
 // it started.
-// The program is looked up on PATH only: the default search would try the
-// current folder first, where a stray ping.exe could be picked up.
+// The program is looked up on the fully qualified PATH entries only: the
+// default search would try the current folder first, and so would an empty or
+// relative PATH entry; there a stray ping.exe could be picked up.
 #include <windows.h>
 
 #include <atomic>
@@ -83,6 +84,16 @@ bool is_file(const std::wstring& path) {
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// "C:\dir" or "\\server\share": never relative to the current folder or drive.
+bool is_fully_qualified(const std::wstring& dir) {
+  const auto slash = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+  if (dir.size() >= 3 && dir[1] == L':' && slash(dir[2])) {
+    const wchar_t d = dir[0];
+    return (d >= L'A' && d <= L'Z') || (d >= L'a' && d <= L'z');
+  }
+  return dir.size() >= 3 && slash(dir[0]) && slash(dir[1]);
+}
+
 std::wstring find_on_path(const std::wstring& program) {
   if (program.find_first_of(L"\\/:") != std::wstring::npos) return is_file(program) ? program : L"";
   const DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
@@ -97,7 +108,7 @@ std::wstring find_on_path(const std::wstring& program) {
     std::wstring dir = path.substr(start, end - start);
     start = end + 1;
     if (dir.size() >= 2 && dir.front() == L'"' && dir.back() == L'"') dir = dir.substr(1, dir.size() - 2);
-    if (dir.empty()) continue;
+    if (!is_fully_qualified(dir)) continue;
     if (dir.back() != L'\\' && dir.back() != L'/') dir += L'\\';
     if (has_extension(program) && is_file(dir + program)) return dir + program;
     for (const auto* ext : extensions) {

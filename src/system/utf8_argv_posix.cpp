@@ -1,4 +1,6 @@
 // POSIX: argv already holds the bytes as given.
+#include <cstdio>
+
 #include "system/utf8_argv.hpp"
 
 namespace korrin {
@@ -6,5 +8,9 @@ namespace korrin {
 std::vector<std::string> utf8_arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
 void use_binary_stdio() {}
+
+bool write_standard_output(std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
 
 }  // namespace korrin

@@ -5,6 +5,7 @@
 #include <io.h>
 
 #include <cstdio>
+#include <string>
 
 #include "system/utf8_argv.hpp"
 #include "system/wide.hpp"
@@ -24,6 +25,27 @@ std::vector<std::string> utf8_arguments(int argc, char** argv) {
 void use_binary_stdio() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+}
+
+bool write_standard_output(std::string_view text) {
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (out == nullptr || out == INVALID_HANDLE_VALUE || !GetConsoleMode(out, &mode)) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+  }
+  std::fflush(stdout);
+  const std::wstring wide = widen(text);
+  // Bounded pieces: old consoles refuse very large single writes.
+  constexpr std::size_t kPiece = 8192;
+  for (std::size_t at = 0; at < wide.size();) {
+    std::size_t n = wide.size() - at < kPiece ? wide.size() - at : kPiece;
+    // Never split a surrogate pair between two writes.
+    if (at + n < wide.size() && wide[at + n - 1] >= 0xD800 && wide[at + n - 1] <= 0xDBFF) --n;
+    DWORD written = 0;
+    if (!WriteConsoleW(out, wide.data() + at, static_cast<DWORD>(n), &written, nullptr) || written == 0) return false;
+    at += written;
+  }
+  return true;
 }
 
 }  // namespace korrin

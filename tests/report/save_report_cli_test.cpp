@@ -12,6 +12,10 @@
 #include "support/test_paths.hpp"
 #include "system/process.hpp"
 
+#ifdef _WIN32
+#include <shlobj.h>
+#endif
+
 namespace korrin {
 namespace {
 
@@ -88,11 +92,43 @@ std::string report_folder_of(const std::string& base) {
   return base + kSeparator + "Documents" + kSeparator + "korrin-reports";
 }
 
+// On Windows the Documents known folder decides, and USERPROFILE only when
+// that cannot be had: these tests put the known folder at <base>\Documents,
+// or somewhere it cannot be created for the USERPROFILE rules. Linux has
+// USERPROFILE alone.
+#ifdef _WIN32
+// Wine makes a Documents folder it creates, or finds empty, a link to the Unix
+// home folder; a file in it keeps it a folder of the test's own.
+std::string own_documents(const std::string& folder) {
+  std::error_code error;
+  fs::create_directories(utf8_path(folder), error);
+  if (!error) std::ofstream(utf8_path(folder) / "desktop.ini") << "";
+  return folder;
+}
+
+struct DocumentsAt {
+  explicit DocumentsAt(const std::string& base) : documents(own_documents(base + "\\Documents")) {}
+  static DocumentsAt unusable() {
+    static testing::TempFolder blocked;
+    std::ofstream(blocked.path() / "file") << "not a folder";
+    return DocumentsAt(path_text(blocked.path() / "file"), 0);
+  }
+  DocumentsAt(const std::string& documents_folder, int) : documents(documents_folder + "\\Documents") {}
+  testing::ScopedDocumentsFolder documents;
+};
+#else
+struct DocumentsAt {
+  explicit DocumentsAt(const std::string&) {}
+  static DocumentsAt unusable() { return DocumentsAt(""); }
+};
+#endif
+
 TEST(SaveReportCli, UnderUserProfileCreatingDocuments) {
   testing::TempFolder temp;
   const std::string home = path_text(temp.path() / utf8_path("作業員 A"));
   fs::create_directory(utf8_path(home));
   testing::ScopedEnvironment profile("USERPROFILE", home);
+  const DocumentsAt documents(home);
 
   const auto arguments = args(false);
   const std::string path = saved_path(cli("save_report", arguments));
@@ -102,12 +138,13 @@ TEST(SaveReportCli, UnderUserProfileCreatingDocuments) {
   const std::string bytes = file_bytes(utf8_path(path));
   EXPECT_EQ(bytes, report_of(arguments));
   EXPECT_EQ(bytes.rfind("ネットワーク診断レポート\r\n", 0), 0u);
-  EXPECT_EQ(names_in(utf8_path(folder)).size(), 1u);
+  EXPECT_EQ(names_in(utf8_path(folder)).size(), 1u) << [&] { std::string n; for (const auto& x : names_in(utf8_path(folder))) n += x + " "; return n; }();
 }
 
 TEST(SaveReportCli, UnderTheCurrentFolderWithoutUserProfile) {
   testing::TempFolder temp;
   testing::ScopedEnvironment profile("USERPROFILE", std::nullopt);
+  const auto documents = DocumentsAt::unusable();
   const fs::path previous = fs::current_path();
   fs::current_path(temp.path());
   const auto out = cli("save_report", args(true, json::array()));
@@ -124,6 +161,7 @@ TEST(SaveReportCli, RelativeOrEmptyUserProfileGivesAFullPath) {
   for (const std::string& profile_value : {std::string("作業員"), std::string()}) {
     testing::TempFolder temp;
     testing::ScopedEnvironment profile("USERPROFILE", profile_value);
+    const auto documents = DocumentsAt::unusable();
     const fs::path previous = fs::current_path();
     fs::current_path(temp.path());
     const auto out = cli("save_report", args(false, json::array()));
@@ -139,6 +177,7 @@ TEST(SaveReportCli, RelativeOrEmptyUserProfileGivesAFullPath) {
 TEST(SaveReportCli, StaleTemporaryFilesOfKilledSavesAreRemoved) {
   testing::TempFolder temp;
   testing::ScopedEnvironment profile("USERPROFILE", temp.text());
+  const DocumentsAt documents(temp.text());
   const fs::path folder = utf8_path(report_folder_of(temp.text()));
   fs::create_directories(folder);
   const auto put = [&](const std::string& name, std::chrono::minutes age) {
@@ -167,6 +206,7 @@ TEST(SaveReportCli, StaleTemporaryFilesOfKilledSavesAreRemoved) {
 TEST(SaveReportCli, BrokenLinkWhereTheFolderShouldBeIsNamed) {
   testing::TempFolder temp;
   testing::ScopedEnvironment profile("USERPROFILE", temp.text());
+  const DocumentsAt documents(temp.text());
   fs::create_directories(temp.path() / "Documents");
   fs::create_directory_symlink(temp.path() / "gone", temp.path() / "Documents" / "korrin-reports");
   const auto out = cli("save_report", args(false));
@@ -175,9 +215,42 @@ TEST(SaveReportCli, BrokenLinkWhereTheFolderShouldBeIsNamed) {
 }
 #endif
 
+#ifdef _WIN32
+TEST(SaveReportCli, DocumentsMovedByOneDriveOrPolicyIsWhereTheReportGoes) {
+  testing::TempFolder profile_folder, moved;
+  testing::ScopedEnvironment profile("USERPROFILE", profile_folder.text());
+  const std::string documents =
+      own_documents(path_text(moved.path() / utf8_path("OneDrive - 現場") / utf8_path("ドキュメント")));
+  testing::ScopedDocumentsFolder redirected(documents);
+  const std::string path = saved_path(cli("save_report", args(false)));
+  EXPECT_EQ(path.rfind(documents + "\\korrin-reports\\", 0), 0u) << path;
+  EXPECT_EQ(file_bytes(utf8_path(path)), report_of(args(false)));
+  EXPECT_TRUE(names_in(profile_folder.path()).empty());
+}
+
+TEST(SaveReportCli, TheSystemsOwnDocumentsFolderByDefault) {
+  testing::TempFolder profile_folder;
+  testing::ScopedEnvironment profile("USERPROFILE", profile_folder.text());
+  testing::ScopedDocumentsFolder system_default(std::nullopt);
+  // The older folder call, as a second opinion on where that is.
+  wchar_t personal[MAX_PATH];
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, personal), S_OK);
+  const std::string documents = narrow(personal);
+  const std::string path = saved_path(cli("save_report", args(true)));
+  std::printf("report saved at %s\n", path.c_str());
+  EXPECT_EQ(path.rfind(documents + "\\korrin-reports\\korrin-report-", 0), 0u) << path;
+  EXPECT_EQ(file_bytes(utf8_path(path)), report_of(args(true)));
+  EXPECT_TRUE(names_in(profile_folder.path()).empty());
+  fs::remove(utf8_path(path));
+  std::error_code left_in_use;
+  fs::remove(utf8_path(path).parent_path(), left_in_use);
+}
+#endif
+
 TEST(SaveReportCli, MaskedAndUnmaskedInOneSecondAreTwoFiles) {
   testing::TempFolder temp;
   testing::ScopedEnvironment profile("USERPROFILE", temp.text());
+  const DocumentsAt documents(temp.text());
   // Two processes may straddle a second; try again until a pair shares one.
   std::string plain, masked;
   for (int attempt = 0; attempt < 5; ++attempt) {
@@ -197,6 +270,7 @@ TEST(SaveReportCli, MaskedAndUnmaskedInOneSecondAreTwoFiles) {
 TEST(SaveReportCli, FileWhereAFolderMustBeIsAnOsError) {
   testing::TempFolder temp;
   testing::ScopedEnvironment profile("USERPROFILE", temp.text());
+  const auto documents = DocumentsAt::unusable();
   std::ofstream(temp.path() / "Documents") << "not a folder";
   const auto out = cli("save_report", args(false));
   EXPECT_EQ(out.exit_code, 1);
@@ -211,6 +285,7 @@ TEST(SaveReportCli, FailedWriteLeavesNoTemporaryFile) {
   // the report cannot be moved into place.
   testing::TempFolder temp;
   testing::ScopedEnvironment profile("USERPROFILE", temp.text());
+  const DocumentsAt documents(temp.text());
   const fs::path folder = utf8_path(report_folder_of(temp.text()));
   const auto now = std::chrono::system_clock::now();
   std::set<std::string> blockers;
@@ -227,6 +302,7 @@ TEST(SaveReportCli, FailedWriteLeavesNoTemporaryFile) {
 TEST(SaveReportCli, UndecodableResultsWriteNothing) {
   testing::TempFolder temp;
   testing::ScopedEnvironment profile("USERPROFILE", temp.text());
+  const auto documents = DocumentsAt::unusable();
   json results = sample_results();
   results[1].erase("ranAt");
   const auto out = cli("save_report", args(false, results));

@@ -7,14 +7,19 @@
 #include <future>
 #include <thread>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #endif
 
+#include "support/child_process.hpp"
+#include "support/environment.hpp"
 #include "support/temp_folder.hpp"
 #include "support/test_paths.hpp"
 #include "system/os_error.hpp"
 #include "system/text.hpp"
+#include "system/wide.hpp"
 
 namespace korrin {
 namespace {
@@ -125,6 +130,32 @@ TEST(SystemRunner, ToolThatLeavesAGrandchildHoldingItsStreamsEndsWithIt) {
   std::printf("grandchild case answered in %llu ms\n", static_cast<unsigned long long>(spent));
 }
 
+TEST(SystemRunner, TimeLimitEndsTheToolAndTheGrandchildHoldingItsStreams) {
+  testing::TempFolder folder;
+  const auto family = folder.path() / "family";
+  SystemRunner runner(RunnerLimits{std::chrono::milliseconds(1'000), 1u << 20});
+  const auto start = MonotonicClock::now();
+  const auto run = runner.run_tool(child(), {"family", testing::path_text(family), "20000"});
+  const auto spent = elapsed_ms(start);
+  ASSERT_FALSE(run.ok());
+  EXPECT_EQ(run.error(), "timed out after 1 s");
+  EXPECT_LT(spent, 10'000u);
+  std::ifstream in(family);
+  unsigned long tool = 0, grandchild = 0;
+  ASSERT_TRUE(in >> tool >> grandchild) << "the tool did not start its grandchild in time";
+  EXPECT_TRUE(testing::process_ends_within(tool, std::chrono::seconds(5)));
+  EXPECT_TRUE(testing::process_ends_within(grandchild, std::chrono::seconds(5))) << "the grandchild stays";
+}
+
+TEST(SystemRunner, ToolThatClosesItsStreamsButKeepsRunningIsStillBounded) {
+  SystemRunner runner(RunnerLimits{std::chrono::milliseconds(500), 1u << 20});
+  const auto start = MonotonicClock::now();
+  const auto run = runner.run_tool(child(), {"quiet", "20000"});
+  ASSERT_FALSE(run.ok());
+  EXPECT_EQ(run.error(), "timed out after 500 ms");
+  EXPECT_LT(elapsed_ms(start), 10'000u);
+}
+
 TEST(SystemRunner, OutputIsDecodedWithReplacement) {
   SystemRunner runner;
   // "SSID" + Shift_JIS 名前 + " : 85%" + a lone continuation byte
@@ -221,6 +252,78 @@ TEST(SystemRunner, ChildrenInheritNoOtherPipes) {
   }
 }
 #endif
+
+// A bare program name is looked up on the absolute PATH entries only. Copies of
+// the test child that print their own path lie in the current folder, in its
+// "bin" and in a tools folder given by its full path.
+TEST(SystemRunner, PathLookupSkipsEmptyAndRelativeEntries) {
+#ifdef _WIN32
+  const std::string exe = ".exe", sep = ";";
+#else
+  const std::string exe, sep = ":";
+#endif
+  testing::TempFolder folder;
+  namespace fs = std::filesystem;
+  const fs::path current = folder.path() / "current", tools = folder.path() / "tools";
+  fs::create_directories(current / "bin");
+  fs::create_directories(tools);
+  const std::string probe = "korrin-path-probe";
+  for (const auto& dir : {current, current / "bin", tools}) {
+    fs::copy_file(testing::utf8_path(child()), dir / (probe + exe));
+  }
+  const std::string tools_dir = testing::path_text(tools);
+  const std::string current_dir = testing::path_text(current);
+  struct Case {
+    std::string path;
+    std::string found_in;  // empty: not found
+  };
+  std::vector<Case> cases = {
+      {"", ""},
+      {".", ""},
+      {"bin", ""},
+      {"./bin", ""},
+      {sep, ""},
+      {sep + tools_dir, tools_dir},
+      {"." + sep + "bin" + sep + tools_dir, tools_dir},
+      // An absolute entry is taken as given, even when it names the current folder.
+      {current_dir, current_dir},
+#ifdef _WIN32
+      {".\\bin", ""},
+      {"\"" + tools_dir + "\"", tools_dir},
+      // Relative to the current folder of a drive, or to the current drive's root.
+      {current_dir.substr(0, 2) + "bin", ""},
+      {current_dir.substr(2) + "\\bin", ""},
+#endif
+  };
+  const fs::path saved_current = fs::current_path();
+  fs::current_path(current);
+  const auto saved_path = testing::get_environment("PATH");
+  for (const auto& c : cases) {
+    std::string path = c.path;
+#ifdef _WIN32
+    // Wine starts programs unreliably without its own folder on PATH; it
+    // holds no probe.
+    wchar_t system[MAX_PATH];
+    path += ";" + narrow(std::wstring(system, GetSystemDirectoryW(system, MAX_PATH)));
+#endif
+    testing::set_environment("PATH", path);
+    SystemRunner runner;
+    const auto run = runner.run_tool(probe, {"self"});
+    testing::set_environment("PATH", saved_path);
+    if (c.found_in.empty()) {
+      EXPECT_FALSE(run.ok()) << "PATH=" << path << " ran " << (run.ok() ? run->stdout_text : "");
+      if (!run.ok()) {
+        EXPECT_EQ(run.error(), os_error_text(2)) << "PATH=" << path;
+      }
+    } else {
+      ASSERT_TRUE(run.ok()) << "PATH=" << path << ": " << run.error();
+      EXPECT_EQ(fs::canonical(testing::utf8_path(run->stdout_text)),
+                fs::canonical(testing::utf8_path(c.found_in) / (probe + exe)))
+          << "PATH=" << path;
+    }
+  }
+  fs::current_path(saved_current);
+}
 
 class RecordingRunner : public ProcessRunner {
  public:

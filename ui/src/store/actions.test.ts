@@ -94,6 +94,18 @@ describe('tool actions', () => {
     );
   });
 
+  it('names the Documents folder when the save is refused', async () => {
+    const { fake, store, actions } = setup({ results: [item('a', 'ok')], selectedId: 'a' });
+    const done = actions.saveReport();
+    fake.calls[0].reject(new Error('Access is denied. (os error 5)'));
+    await done;
+    expect(store.getState()).toMatchObject({
+      message: '',
+      error: 'レポートを保存できませんでした（保存先: ドキュメント\\korrin-reports）: Access is denied. (os error 5)',
+      busy: { save: false },
+    });
+  });
+
   it('sends no report before the first diagnosis', async () => {
     const { fake, actions } = setup();
     await actions.copyReport();

@@ -120,7 +120,13 @@ export function createActions(store: Store, invoke: Invoke, writeClipboard: Writ
       if (s.busy.save || !reportReady(s)) return;
       const [command, args]: [string, Record<string, unknown>] =
         s.reportKind === 'work' ? ['save_work_report', { ...workReportArgs(s) }] : ['save_report', { results: s.results, masked: s.maskReport }];
-      await run('save', () => invoke<SavedReport>(command, args), (saved) =>
+      // A refusal (Controlled Folder Access, a read-only redirected folder)
+      // names the folder, so the worker knows which one to allow.
+      const save = () =>
+        invoke<SavedReport>(command, args).catch((err: unknown) => {
+          throw new Error('レポートを保存できませんでした（保存先: ドキュメント\\korrin-reports）: ' + failureText(err));
+        });
+      await run('save', save, (saved) =>
         dispatch({ type: 'reportDone', text: 'レポートを保存しました: ' + saved.path, busy: 'save' }),
       );
     },
