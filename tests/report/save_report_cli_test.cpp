@@ -253,7 +253,7 @@ TEST(SaveReportCli, MaskedAndUnmaskedInOneSecondAreTwoFiles) {
   const DocumentsAt documents(temp.text());
   // Two processes may straddle a second; try again until a pair shares one.
   std::string plain, masked;
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
     plain = saved_path(cli("save_report", args(false)));
     masked = saved_path(cli("save_report", args(true)));
     if (seconds_in(plain, false) == seconds_in(masked, true)) break;
