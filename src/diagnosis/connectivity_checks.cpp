@@ -3,8 +3,7 @@
 #include <chrono>
 #include <future>
 
-#include "system/ping_reply.hpp"
-#include "system/ping_runner.hpp"
+#include "readers/ping_reply.hpp"
 #include "system/text.hpp"
 
 namespace korrin {
@@ -68,9 +67,8 @@ DiagnosticResult gateway_ping_item(ProcessRunner& runner, const std::string& gat
                        "Windows のネットワーク設定でデフォルトゲートウェイを確認してください。",
                        {make_evidence("送信先", gateway)}, ran_at);
   }
-  const auto start = MonotonicClock::now();
-  const ToolRun run = runner.run_tool("ping", {"-n", "1", "-w", "2000", gateway});
-  const auto elapsed = elapsed_ms(start);
+  const PingRun ping = run_ping(runner, gateway, 2000);
+  const ToolRun& run = ping.run;
   if (!run) {
     return make_result(id, title, DiagnosticStatus::unknown, "ルーター疎通を確認できませんでした。",
                        "ping コマンドを実行できませんでした。詳細: " + run.error(),
@@ -81,7 +79,7 @@ DiagnosticResult gateway_ping_item(ProcessRunner& runner, const std::string& gat
     return make_result(id, title, DiagnosticStatus::ok, "ルーターから応答がありました。",
                        "端末からルーターまでは通信できています。", "次に DNS とインターネット側の到達性を確認します。",
                        {make_evidence("送信先", gateway), make_evidence("確認方法", "ping 1 回"),
-                        make_evidence("所要時間", ms_text(elapsed))},
+                        make_evidence("所要時間", ms_text(ping.elapsed_ms))},
                        ran_at);
   }
   // Exit 0 without an echo reply: only the local stack answered (unreachable).

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "system/expected.hpp"
+#include "base/expected.hpp"
 
 namespace korrin {
 

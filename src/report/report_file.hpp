@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "system/expected.hpp"
+#include "base/expected.hpp"
 
 namespace korrin {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "system/expected.hpp"
+#include "base/expected.hpp"
 
 namespace korrin {
 
