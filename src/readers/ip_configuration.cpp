@@ -1,7 +1,6 @@
 #include "readers/ip_configuration.hpp"
 
-#include <nlohmann/json.hpp>
-
+#include "base/json.hpp"
 #include "readers/tool_run.hpp"
 #include "system/json_depth.hpp"
 #include "system/text.hpp"
@@ -9,8 +8,6 @@
 namespace korrin {
 
 namespace {
-
-using json = nlohmann::ordered_json;
 
 constexpr std::string_view kScript =
     "\n"
