@@ -135,11 +135,11 @@ DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient&
   Ipv4Endpoint https = *endpoint;
   https.port = 443;
   auto secure = std::async(std::launch::async, [&connector, https, kBound] { return connector.connect(https, kBound); });
-  const auto failure = connector.connect(*endpoint, kBound);
+  const auto connected = connector.connect(*endpoint, kBound);
   const auto elapsed = elapsed_ms(start);
 
   DiagnosticResult item;
-  if (!failure) {
+  if (connected) {
     item = make_result(id, title, DiagnosticStatus::ok, "外部ネットワークへ接続できました。",
                        "DNS サービスとして広く使われる外部アドレスへの TCP 接続に成功しました。",
                        "基本的なインターネット到達性は確認できています。",
@@ -148,10 +148,10 @@ DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient&
                        ran_at);
   } else {
     std::vector<EvidenceItem> evidence = {make_evidence("確認先", kInternetTarget), make_evidence("方式", "TCP 接続"),
-                                          make_evidence("結果", *failure)};
-    const auto secure_failure = secure.get();
-    if (secure_failure) {
-      evidence.push_back(make_evidence("追加確認", "1.1.1.1:443: " + *secure_failure));
+                                          make_evidence("結果", connected.error())};
+    const auto secure_connected = secure.get();
+    if (!secure_connected) {
+      evidence.push_back(make_evidence("追加確認", "1.1.1.1:443: " + secure_connected.error()));
       return make_result(id, title, DiagnosticStatus::error, "外部ネットワークへ接続できませんでした。",
                          "ルーターまでは到達できても、インターネット側へ出られない状態の可能性があります。",
                          "ONU またはモデムのランプを確認し、プロバイダーの障害情報も確認してください。",
