@@ -1,5 +1,5 @@
 // The reader of "netsh wlan show interfaces".
-#include "diagnosis/wifi_link.hpp"
+#include "readers/netsh_interfaces.hpp"
 #include "fuzz/harness.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

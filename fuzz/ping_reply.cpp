@@ -1,7 +1,6 @@
 // The echo-reply test: the target before the first NUL, ping's output after it.
 #include "fuzz/harness.hpp"
-#include "system/ping_reply.hpp"
-#include "system/ping_runner.hpp"
+#include "readers/ping_reply.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace korrin;

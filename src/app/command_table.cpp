@@ -61,12 +61,12 @@ const std::vector<Command>& command_table() {
       {"run_gateway_stability_check",
        [](const Args&) -> Answer {
          SystemRunner runner;
-         return to_json(run_gateway_stability_check(runner));
+         return stability_json(run_gateway_stability_check(runner));
        }},
       {"run_limited_ping_check",
        [](const Args&) -> Answer {
          SystemRunner runner;
-         return to_json(run_limited_ping_check(runner));
+         return ping_check_json(run_limited_ping_check(runner));
        }},
       {"ping_once",
        [](const Args& args) -> Answer {

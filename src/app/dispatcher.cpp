@@ -3,7 +3,7 @@
 #include <exception>
 #include <new>
 
-#include "model/json_writer.hpp"
+#include "system/json_writer.hpp"
 #include "system/text.hpp"
 
 namespace korrin {

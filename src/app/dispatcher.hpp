@@ -8,7 +8,7 @@
 
 #include "app/args.hpp"
 #include "model/diagnostic_result.hpp"
-#include "system/expected.hpp"
+#include "base/expected.hpp"
 
 namespace korrin {
 

@@ -5,8 +5,8 @@
 #include "diagnosis/configuration_checks.hpp"
 #include "diagnosis/connectivity_checks.hpp"
 #include "diagnosis/wifi_check.hpp"
-#include "diagnosis/wifi_link.hpp"
-#include "system/ip_configuration.hpp"
+#include "readers/netsh_interfaces.hpp"
+#include "readers/ip_configuration.hpp"
 
 namespace korrin {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "model/diagnostic_result.hpp"
-#include "system/ip_configuration.hpp"
+#include "readers/ip_configuration.hpp"
 
 namespace korrin {
 

@@ -3,8 +3,7 @@
 #include <chrono>
 #include <future>
 
-#include "system/ping_reply.hpp"
-#include "system/ping_runner.hpp"
+#include "readers/ping_reply.hpp"
 #include "system/text.hpp"
 
 namespace korrin {
@@ -68,9 +67,8 @@ DiagnosticResult gateway_ping_item(ProcessRunner& runner, const std::string& gat
                        "Windows のネットワーク設定でデフォルトゲートウェイを確認してください。",
                        {make_evidence("送信先", gateway)}, ran_at);
   }
-  const auto start = MonotonicClock::now();
-  const ToolRun run = runner.run_tool("ping", {"-n", "1", "-w", "2000", gateway});
-  const auto elapsed = elapsed_ms(start);
+  const PingRun ping = run_ping(runner, gateway, 2000);
+  const ToolRun& run = ping.run;
   if (!run) {
     return make_result(id, title, DiagnosticStatus::unknown, "ルーター疎通を確認できませんでした。",
                        "ping コマンドを実行できませんでした。詳細: " + run.error(),
@@ -81,7 +79,7 @@ DiagnosticResult gateway_ping_item(ProcessRunner& runner, const std::string& gat
     return make_result(id, title, DiagnosticStatus::ok, "ルーターから応答がありました。",
                        "端末からルーターまでは通信できています。", "次に DNS とインターネット側の到達性を確認します。",
                        {make_evidence("送信先", gateway), make_evidence("確認方法", "ping 1 回"),
-                        make_evidence("所要時間", ms_text(elapsed))},
+                        make_evidence("所要時間", ms_text(ping.elapsed_ms))},
                        ran_at);
   }
   // Exit 0 without an echo reply: only the local stack answered (unreachable).
@@ -137,11 +135,11 @@ DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient&
   Ipv4Endpoint https = *endpoint;
   https.port = 443;
   auto secure = std::async(std::launch::async, [&connector, https, kBound] { return connector.connect(https, kBound); });
-  const auto failure = connector.connect(*endpoint, kBound);
+  const auto connected = connector.connect(*endpoint, kBound);
   const auto elapsed = elapsed_ms(start);
 
   DiagnosticResult item;
-  if (!failure) {
+  if (connected) {
     item = make_result(id, title, DiagnosticStatus::ok, "外部ネットワークへ接続できました。",
                        "DNS サービスとして広く使われる外部アドレスへの TCP 接続に成功しました。",
                        "基本的なインターネット到達性は確認できています。",
@@ -150,10 +148,10 @@ DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient&
                        ran_at);
   } else {
     std::vector<EvidenceItem> evidence = {make_evidence("確認先", kInternetTarget), make_evidence("方式", "TCP 接続"),
-                                          make_evidence("結果", *failure)};
-    const auto secure_failure = secure.get();
-    if (secure_failure) {
-      evidence.push_back(make_evidence("追加確認", "1.1.1.1:443: " + *secure_failure));
+                                          make_evidence("結果", connected.error())};
+    const auto secure_connected = secure.get();
+    if (!secure_connected) {
+      evidence.push_back(make_evidence("追加確認", "1.1.1.1:443: " + secure_connected.error()));
       return make_result(id, title, DiagnosticStatus::error, "外部ネットワークへ接続できませんでした。",
                          "ルーターまでは到達できても、インターネット側へ出られない状態の可能性があります。",
                          "ONU またはモデムのランプを確認し、プロバイダーの障害情報も確認してください。",

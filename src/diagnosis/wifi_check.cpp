@@ -1,7 +1,7 @@
 #include "diagnosis/wifi_check.hpp"
 
 #include "system/text.hpp"
-#include "system/wlan_text.hpp"
+#include "readers/wlan_text.hpp"
 
 namespace korrin {
 

@@ -2,7 +2,7 @@
 // The "wifi" item, judged from the link read early in the run.
 #include <string_view>
 
-#include "diagnosis/wifi_link.hpp"
+#include "readers/netsh_interfaces.hpp"
 #include "model/diagnostic_result.hpp"
 
 namespace korrin {

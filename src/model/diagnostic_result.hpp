@@ -1,17 +1,14 @@
 #pragma once
 // The records of the basic diagnosis and their JSON form, both directions.
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "system/expected.hpp"
+#include "base/expected.hpp"
+#include "base/json.hpp"
 
 namespace korrin {
-
-using json = nlohmann::ordered_json;
 
 // Declared order matters: it is the order of the accepted texts in reasons.
 enum class DiagnosticStatus { ok, warning, error, unknown };

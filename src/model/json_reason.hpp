@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/diagnostic_result.hpp"
+#include "base/json.hpp"
 
 namespace korrin {
 

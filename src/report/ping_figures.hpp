@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "system/ping_runner.hpp"
+#include "readers/ping_reply.hpp"
 
 namespace korrin {
 

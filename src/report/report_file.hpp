@@ -4,11 +4,10 @@
 // Windows: the wide USERPROFILE and current folder, CreateDirectoryW,
 // CreateFileW/FlushFileBuffers/MoveFileExW; paths widened at each call,
 // GetLastError texts.
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "system/expected.hpp"
+#include "base/expected.hpp"
 
 namespace korrin {
 
@@ -28,15 +27,15 @@ Expected<std::string> documents_folder();
 std::string join_path(std::string_view base, std::string_view name);
 
 // Creates `folder` with every missing parent; an existing folder is no error.
-// Nothing on success, else the os error text of the failing call (a link to
-// nothing where the folder should be is named as a broken link).
-std::optional<std::string> create_folder_tree(const std::string& folder);
+// Fails with the os error text of the failing call (a link to nothing where
+// the folder should be is named as a broken link).
+Expected<void> create_folder_tree(const std::string& folder);
 
 // Puts `bytes` at `path` whole or not at all: written to a new temporary file
 // beside it, flushed to disk, then renamed over `path` (replacing a file of
-// that name). On any failure the temporary file is removed. Nothing on
-// success, else the os error text of the failing call.
-std::optional<std::string> replace_file(const std::string& path, std::string_view bytes);
+// that name). On any failure the temporary file is removed. Fails with the
+// os error text of the failing call.
+Expected<void> replace_file(const std::string& path, std::string_view bytes);
 
 // True for the name of a temporary file that replace_file makes for a
 // report: "korrin-report-<...>.txt.tmp-<pid>-<n>" (or "korrin-work-report-…").

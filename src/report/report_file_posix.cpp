@@ -31,10 +31,10 @@ std::string parent_of(std::string_view path) {
 }
 
 // Removes the temporary file and answers the error that made it necessary.
-std::optional<std::string> abandon(int fd, const std::string& temporary, int code) {
+Failure abandon(int fd, const std::string& temporary, int code) {
   if (fd >= 0) ::close(fd);
   ::unlink(temporary.c_str());
-  return os_error_text(code);
+  return failure(os_error_text(code));
 }
 
 }  // namespace
@@ -65,27 +65,27 @@ std::string join_path(std::string_view base, std::string_view name) {
   return path;
 }
 
-std::optional<std::string> create_folder_tree(const std::string& folder) {
-  if (::mkdir(folder.c_str(), 0777) == 0) return std::nullopt;
+Expected<void> create_folder_tree(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0777) == 0) return {};
   int code = errno;
   if (code == ENOENT) {
     const std::string parent = parent_of(folder);
     if (!parent.empty() && parent != folder) {
-      if (auto error = create_folder_tree(parent)) return error;
-      if (::mkdir(folder.c_str(), 0777) == 0) return std::nullopt;
+      if (auto made = create_folder_tree(parent); !made) return made;
+      if (::mkdir(folder.c_str(), 0777) == 0) return {};
       code = errno;
     }
   }
   // Also covers a folder made by someone else in the meantime.
-  if (is_directory(folder)) return std::nullopt;
+  if (is_directory(folder)) return {};
   struct stat link {};
   if (code == EEXIST && ::lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    return folder + " is a broken link: " + os_error_text(code);
+    return failure(folder + " is a broken link: " + os_error_text(code));
   }
-  return os_error_text(code);
+  return failure(os_error_text(code));
 }
 
-std::optional<std::string> replace_file(const std::string& path, std::string_view bytes) {
+Expected<void> replace_file(const std::string& path, std::string_view bytes) {
   // A name of our own beside the target, so the rename stays in one folder
   // and two savers never share a temporary file.
   std::string temporary;
@@ -93,7 +93,7 @@ std::optional<std::string> replace_file(const std::string& path, std::string_vie
   for (int attempt = 0; fd < 0; ++attempt) {
     temporary = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt == 99)) return os_error_text(errno);
+    if (fd < 0 && (errno != EEXIST || attempt == 99)) return failure(os_error_text(errno));
   }
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -107,7 +107,7 @@ std::optional<std::string> replace_file(const std::string& path, std::string_vie
   const int closed = ::close(fd);
   if (closed != 0) return abandon(-1, temporary, errno);
   if (::rename(temporary.c_str(), path.c_str()) != 0) return abandon(-1, temporary, errno);
-  return std::nullopt;
+  return {};
 }
 
 void remove_stale_report_temporaries(const std::string& folder) {

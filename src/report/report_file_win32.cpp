@@ -32,10 +32,10 @@ std::string parent_of(std::string_view path) {
   return std::string(path.substr(0, slash));
 }
 
-std::optional<std::string> abandon(HANDLE file, const std::wstring& temporary, DWORD code) {
+Failure abandon(HANDLE file, const std::wstring& temporary, DWORD code) {
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   DeleteFileW(temporary.c_str());
-  return os_error_text(static_cast<int>(code));
+  return failure(os_error_text(static_cast<int>(code)));
 }
 
 }  // namespace
@@ -90,23 +90,23 @@ std::string join_path(std::string_view base, std::string_view name) {
   return path;
 }
 
-std::optional<std::string> create_folder_tree(const std::string& folder) {
-  if (CreateDirectoryW(widen(folder).c_str(), nullptr)) return std::nullopt;
+Expected<void> create_folder_tree(const std::string& folder) {
+  if (CreateDirectoryW(widen(folder).c_str(), nullptr)) return {};
   DWORD code = GetLastError();
   if (code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND) {
     const std::string parent = parent_of(folder);
     if (!parent.empty() && parent != folder) {
-      if (auto error = create_folder_tree(parent)) return error;
-      if (CreateDirectoryW(widen(folder).c_str(), nullptr)) return std::nullopt;
+      if (auto made = create_folder_tree(parent); !made) return made;
+      if (CreateDirectoryW(widen(folder).c_str(), nullptr)) return {};
       code = GetLastError();
     }
   }
   // Also covers a drive root and a folder made by someone else meanwhile.
-  if (is_directory(folder)) return std::nullopt;
-  return os_error_text(static_cast<int>(code));
+  if (is_directory(folder)) return {};
+  return failure(os_error_text(static_cast<int>(code)));
 }
 
-std::optional<std::string> replace_file(const std::string& path, std::string_view bytes) {
+Expected<void> replace_file(const std::string& path, std::string_view bytes) {
   // A name of our own beside the target, so the move stays in one folder
   // and two savers never share a temporary file.
   std::wstring temporary;
@@ -117,7 +117,7 @@ std::optional<std::string> replace_file(const std::string& path, std::string_vie
     if (file == INVALID_HANDLE_VALUE) {
       const DWORD code = GetLastError();
       if ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt == 99) {
-        return os_error_text(static_cast<int>(code));
+        return failure(os_error_text(static_cast<int>(code)));
       }
     }
   }
@@ -132,7 +132,7 @@ std::optional<std::string> replace_file(const std::string& path, std::string_vie
   if (!MoveFileExW(temporary.c_str(), widen(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return abandon(INVALID_HANDLE_VALUE, temporary, GetLastError());
   }
-  return std::nullopt;
+  return {};
 }
 
 void remove_stale_report_temporaries(const std::string& folder) {

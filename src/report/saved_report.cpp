@@ -44,11 +44,11 @@ Expected<SavedReport> save_report_file(std::string_view base, std::string_view t
 
 Expected<SavedReport> save_report_in(const std::string& folder, std::string_view text, const SystemClockNow& now,
                                      const ReportFileNamer& name_at) {
-  if (auto error = create_folder_tree(folder)) return failure(*error);
+  if (const auto made = create_folder_tree(folder); !made) return failure(made.error());
   remove_stale_report_temporaries(folder);
   // Named by the moment of writing, not by the time in the text.
   const std::string path = join_path(folder, name_at(now()));
-  if (auto error = replace_file(path, text)) return failure(*error);
+  if (const auto written = replace_file(path, text); !written) return failure(written.error());
   return SavedReport{path};
 }
 

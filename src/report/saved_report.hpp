@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/diagnostic_result.hpp"
-#include "system/expected.hpp"
+#include "base/expected.hpp"
 
 namespace korrin {
 

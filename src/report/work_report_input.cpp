@@ -126,10 +126,10 @@ auto decoded(const json& v, Decode decode) -> Expected<decltype(decode(v))> {
 
 }  // namespace
 
-Expected<StabilityCheckResult> decode_stability_result(const json& value) {
+Expected<PingSeriesResult> decode_stability_result(const json& value) {
   return decoded(value, [](const json& v) {
     const Fields f(v, "StabilityCheckResult");
-    StabilityCheckResult r;
+    PingSeriesResult r;
     r.target = f.text("target");
     r.sent = f.unsigned_integer("sent");
     r.received = f.unsigned_integer("received");

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "model/diagnostic_result.hpp"
-#include "system/expected.hpp"
-#include "system/ping_runner.hpp"
+#include "base/expected.hpp"
+#include "readers/ping_reply.hpp"
 #include "tools/lan_neighbors.hpp"
 #include "tools/ping_commands.hpp"
 #include "tools/port_check.hpp"
@@ -25,7 +25,7 @@ struct ContinuousPing {
 struct WorkReportInput {
   bool masked = false;
   std::optional<std::vector<DiagnosticResult>> diagnosis;
-  std::optional<StabilityCheckResult> stability;
+  std::optional<PingSeriesResult> stability;
   std::optional<ContinuousPing> ping;
   std::optional<WifiScanResult> wifi;
   std::optional<LanNeighborsResult> lan;
@@ -35,7 +35,7 @@ struct WorkReportInput {
 // Each decoder takes the record as the command answered it (keys in any
 // order, unknown keys ignored, exact types) and fails with the reason only:
 // "missing field `target`", "invalid type: string \"5\", expected u64", ...
-Expected<StabilityCheckResult> decode_stability_result(const json& value);
+Expected<PingSeriesResult> decode_stability_result(const json& value);
 Expected<ContinuousPing> decode_continuous_ping(const json& value);
 Expected<WifiScanResult> decode_wifi_scan_result(const json& value);
 Expected<LanNeighborsResult> decode_lan_neighbors_result(const json& value);

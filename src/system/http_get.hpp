@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "system/expected.hpp"
+#include "base/expected.hpp"
 #include "system/tcp_connect.hpp"
 #include "system/text.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "system/expected.hpp"
+#include "base/expected.hpp"
 
 namespace korrin {
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/expected.hpp"
 #include "system/ipv4.hpp"
 
 namespace korrin {
@@ -19,17 +20,15 @@ struct Ipv4Endpoint {
 class TcpConnector {
  public:
   virtual ~TcpConnector() = default;
-  // Nothing when the connection was established (and closed), else the error
+  // Success when the connection was established (and closed), else the error
   // text: "connection timed out" at the time-out, otherwise the system's
   // message with " (os error N)".
-  virtual std::optional<std::string> connect(const Ipv4Endpoint& endpoint,
-                                             std::chrono::milliseconds timeout) = 0;
+  virtual Expected<void> connect(const Ipv4Endpoint& endpoint, std::chrono::milliseconds timeout) = 0;
 };
 
 class SystemConnector final : public TcpConnector {
  public:
-  std::optional<std::string> connect(const Ipv4Endpoint& endpoint,
-                                     std::chrono::milliseconds timeout) override;
+  Expected<void> connect(const Ipv4Endpoint& endpoint, std::chrono::milliseconds timeout) override;
 };
 
 inline constexpr const char* kConnectTimedOut = "connection timed out";

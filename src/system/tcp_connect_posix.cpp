@@ -26,47 +26,46 @@ struct Closer {
   ~Closer() { ::close(fd); }
 };
 
-// Waits for `events` on fd until the deadline: nothing when ready, else the
+// Waits for `events` on fd until the deadline: success when ready, else the
 // failure text.
-std::optional<std::string> wait_for(int fd, short events, MonotonicClock::time_point deadline) {
+Expected<void> wait_for(int fd, short events, MonotonicClock::time_point deadline) {
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - MonotonicClock::now());
-    if (left.count() <= 0) return std::string(kConnectTimedOut);
+    if (left.count() <= 0) return failure(kConnectTimedOut);
     pollfd p{fd, events, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
     if (ready < 0) {
       if (errno == EINTR) continue;
-      return last_os_error_text();
+      return failure(last_os_error_text());
     }
-    if (ready == 0) return std::string(kConnectTimedOut);
-    return std::nullopt;
+    if (ready == 0) return failure(kConnectTimedOut);
+    return {};
   }
 }
 
 // Connects the non-blocking socket fd before the deadline.
-std::optional<std::string> connect_until(int fd, const Ipv4Endpoint& endpoint, MonotonicClock::time_point deadline) {
+Expected<void> connect_until(int fd, const Ipv4Endpoint& endpoint, MonotonicClock::time_point deadline) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(endpoint.port);
   std::memcpy(&address.sin_addr, endpoint.address.data(), 4);
 
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return std::nullopt;
-  if (errno != EINPROGRESS) return last_os_error_text();
-  if (auto waited = wait_for(fd, POLLOUT, deadline)) return waited;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return {};
+  if (errno != EINPROGRESS) return failure(last_os_error_text());
+  if (auto waited = wait_for(fd, POLLOUT, deadline); !waited) return waited;
   int error = 0;
   socklen_t length = sizeof error;
-  if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return last_os_error_text();
-  if (error == 0) return std::nullopt;
-  if (error == ETIMEDOUT) return std::string(kConnectTimedOut);
-  return os_error_text(error);
+  if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return failure(last_os_error_text());
+  if (error == 0) return {};
+  if (error == ETIMEDOUT) return failure(kConnectTimedOut);
+  return failure(os_error_text(error));
 }
 
 }  // namespace
 
-std::optional<std::string> SystemConnector::connect(const Ipv4Endpoint& endpoint,
-                                                    std::chrono::milliseconds timeout) {
+Expected<void> SystemConnector::connect(const Ipv4Endpoint& endpoint, std::chrono::milliseconds timeout) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return last_os_error_text();
+  if (fd < 0) return failure(last_os_error_text());
   Closer closer{fd};
   return connect_until(fd, endpoint, MonotonicClock::now() + timeout);
 }
@@ -76,10 +75,10 @@ Expected<std::string> tcp_exchange(const Ipv4Endpoint& address, std::string_view
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return failure(last_os_error_text());
   Closer closer{fd};
-  if (auto failed = connect_until(fd, address, deadline)) return failure(*failed);
+  if (auto done = connect_until(fd, address, deadline); !done) return failure(done.error());
 
   while (!request.empty()) {
-    if (auto failed = wait_for(fd, POLLOUT, deadline)) return failure(*failed);
+    if (auto done = wait_for(fd, POLLOUT, deadline); !done) return failure(done.error());
     const auto sent = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     if (sent < 0) {
       if (errno == EAGAIN || errno == EINTR) continue;
@@ -90,7 +89,7 @@ Expected<std::string> tcp_exchange(const Ipv4Endpoint& address, std::string_view
 
   std::string answer;
   while (answer.size() < limit && !complete(answer)) {
-    if (auto failed = wait_for(fd, POLLIN, deadline)) return failure(*failed);
+    if (auto done = wait_for(fd, POLLIN, deadline); !done) return failure(done.error());
     char buffer[1024];
     const auto got = ::recv(fd, buffer, std::min(sizeof buffer, limit - answer.size()), 0);
     if (got < 0) {

@@ -29,14 +29,14 @@ timeval time_left(MonotonicClock::time_point deadline) {
 }
 
 // Connects the non-blocking socket s before the deadline.
-std::optional<std::string> connect_until(SOCKET s, const Ipv4Endpoint& endpoint, MonotonicClock::time_point deadline) {
+Expected<void> connect_until(SOCKET s, const Ipv4Endpoint& endpoint, MonotonicClock::time_point deadline) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(endpoint.port);
   std::memcpy(&address.sin_addr, endpoint.address.data(), 4);
-  if (::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return std::nullopt;
+  if (::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return {};
   const int started = WSAGetLastError();
-  if (started != WSAEWOULDBLOCK) return os_error_text(started);
+  if (started != WSAEWOULDBLOCK) return failure(os_error_text(started));
 
   fd_set writable, failed;
   FD_ZERO(&writable);
@@ -45,26 +45,26 @@ std::optional<std::string> connect_until(SOCKET s, const Ipv4Endpoint& endpoint,
   FD_SET(s, &failed);
   timeval wait = time_left(deadline);
   const int ready = ::select(0, nullptr, &writable, &failed, &wait);
-  if (ready == SOCKET_ERROR) return os_error_text(WSAGetLastError());
-  if (ready == 0) return std::string(kConnectTimedOut);
-  if (FD_ISSET(s, &writable)) return std::nullopt;
+  if (ready == SOCKET_ERROR) return failure(os_error_text(WSAGetLastError()));
+  if (ready == 0) return failure(kConnectTimedOut);
+  if (FD_ISSET(s, &writable)) return {};
   int error = 0;
   int length = sizeof error;
   ::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length);
-  if (error == WSAETIMEDOUT) return std::string(kConnectTimedOut);
-  return os_error_text(error);
+  if (error == WSAETIMEDOUT) return failure(kConnectTimedOut);
+  return failure(os_error_text(error));
 }
 
 // Waits until s can be written (or read) before the deadline.
-std::optional<std::string> wait_for(SOCKET s, bool write, MonotonicClock::time_point deadline) {
+Expected<void> wait_for(SOCKET s, bool write, MonotonicClock::time_point deadline) {
   fd_set ready_set;
   FD_ZERO(&ready_set);
   FD_SET(s, &ready_set);
   timeval wait = time_left(deadline);
   const int ready = write ? ::select(0, nullptr, &ready_set, nullptr, &wait) : ::select(0, &ready_set, nullptr, nullptr, &wait);
-  if (ready == SOCKET_ERROR) return os_error_text(WSAGetLastError());
-  if (ready == 0) return std::string(kConnectTimedOut);
-  return std::nullopt;
+  if (ready == SOCKET_ERROR) return failure(os_error_text(WSAGetLastError()));
+  if (ready == 0) return failure(kConnectTimedOut);
+  return {};
 }
 
 SOCKET non_blocking_socket() {
@@ -77,11 +77,10 @@ SOCKET non_blocking_socket() {
 
 }  // namespace
 
-std::optional<std::string> SystemConnector::connect(const Ipv4Endpoint& endpoint,
-                                                    std::chrono::milliseconds timeout) {
-  if (!sockets_ready()) return os_error_text(WSAGetLastError());
+Expected<void> SystemConnector::connect(const Ipv4Endpoint& endpoint, std::chrono::milliseconds timeout) {
+  if (!sockets_ready()) return failure(os_error_text(WSAGetLastError()));
   SOCKET s = non_blocking_socket();
-  if (s == INVALID_SOCKET) return os_error_text(WSAGetLastError());
+  if (s == INVALID_SOCKET) return failure(os_error_text(WSAGetLastError()));
   Closer closer{s};
   return connect_until(s, endpoint, MonotonicClock::now() + timeout);
 }
@@ -92,10 +91,10 @@ Expected<std::string> tcp_exchange(const Ipv4Endpoint& address, std::string_view
   SOCKET s = non_blocking_socket();
   if (s == INVALID_SOCKET) return failure(os_error_text(WSAGetLastError()));
   Closer closer{s};
-  if (auto failed = connect_until(s, address, deadline)) return failure(*failed);
+  if (auto done = connect_until(s, address, deadline); !done) return failure(done.error());
 
   while (!request.empty()) {
-    if (auto failed = wait_for(s, true, deadline)) return failure(*failed);
+    if (auto done = wait_for(s, true, deadline); !done) return failure(done.error());
     const int sent = ::send(s, request.data(), static_cast<int>(request.size()), 0);
     if (sent == SOCKET_ERROR) {
       const int error = WSAGetLastError();
@@ -107,7 +106,7 @@ Expected<std::string> tcp_exchange(const Ipv4Endpoint& address, std::string_view
 
   std::string answer;
   while (answer.size() < limit && !complete(answer)) {
-    if (auto failed = wait_for(s, false, deadline)) return failure(*failed);
+    if (auto done = wait_for(s, false, deadline); !done) return failure(done.error());
     char buffer[1024];
     const int got = ::recv(s, buffer, static_cast<int>(std::min(sizeof buffer, limit - answer.size())), 0);
     if (got == SOCKET_ERROR) {

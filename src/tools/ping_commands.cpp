@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "system/ip_configuration.hpp"
+#include "readers/ip_configuration.hpp"
 #include "system/text.hpp"
 
 namespace korrin {
@@ -52,9 +52,8 @@ namespace {
 
 // Both gateway checks: `count` pings to the default gateway and their
 // figures, or without a gateway the placeholder sample and a loss of 100.
-template <class Result>
-Result ping_gateway(ProcessRunner& runner, std::uint64_t count, std::uint32_t timeout_ms) {
-  Result result;
+PingSeriesResult ping_gateway(ProcessRunner& runner, std::uint64_t count, std::uint32_t timeout_ms) {
+  PingSeriesResult result;
   const std::string gateway = default_gateway(runner);
   PingSeriesSummary summary;
   if (gateway.empty()) {
@@ -69,18 +68,18 @@ Result ping_gateway(ProcessRunner& runner, std::uint64_t count, std::uint32_t ti
   result.received = summary.received;
   result.loss_percent = summary.loss_percent;
   result.average_ms = summary.average_ms;
-  if constexpr (requires { result.max_ms; }) result.max_ms = summary.max_ms;
+  result.max_ms = summary.max_ms;
   return result;
 }
 
 }  // namespace
 
-StabilityCheckResult run_gateway_stability_check(ProcessRunner& runner) {
-  return ping_gateway<StabilityCheckResult>(runner, 5, kStabilityTimeoutMs);
+PingSeriesResult run_gateway_stability_check(ProcessRunner& runner) {
+  return ping_gateway(runner, 5, kStabilityTimeoutMs);
 }
 
-PingCheckResult run_limited_ping_check(ProcessRunner& runner) {
-  return ping_gateway<PingCheckResult>(runner, 10, kPingTimeoutMs);
+PingSeriesResult run_limited_ping_check(ProcessRunner& runner) {
+  return ping_gateway(runner, 10, kPingTimeoutMs);
 }
 
 Expected<PingOnceResult> ping_once(ProcessRunner& runner, const std::optional<std::string>& target,
@@ -102,25 +101,33 @@ Expected<PingOnceResult> ping_once(ProcessRunner& runner, const std::optional<st
 
 namespace {
 
-// Both series records; `maxMs` only where the record has it.
-template <class Result>
-json series_json(const Result& r) {
+// Both series answers; `maxMs` only where asked for.
+json series_json(const PingSeriesResult& r, bool with_max) {
   json j = json::object();
   j["target"] = r.target;
   j["sent"] = r.sent;
   j["received"] = r.received;
   j["lossPercent"] = r.loss_percent;
   j["averageMs"] = optional_ms(r.average_ms);
-  if constexpr (requires { r.max_ms; }) j["maxMs"] = optional_ms(r.max_ms);
+  if (with_max) j["maxMs"] = optional_ms(r.max_ms);
   j["samples"] = samples_json(r.samples);
   return j;
 }
 
 }  // namespace
 
-json to_json(const StabilityCheckResult& r) { return series_json(r); }
+json to_json(const PingSample& sample) {
+  json j = json::object();
+  j["sequence"] = sample.sequence;
+  j["success"] = sample.success;
+  j["elapsedMs"] = sample.elapsed_ms;
+  j["message"] = sample.message;
+  return j;
+}
 
-json to_json(const PingCheckResult& r) { return series_json(r); }
+json stability_json(const PingSeriesResult& r) { return series_json(r, false); }
+
+json ping_check_json(const PingSeriesResult& r) { return series_json(r, true); }
 
 json to_json(const PingOnceResult& r) {
   json j = json::object();

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "model/diagnostic_result.hpp"
-#include "system/expected.hpp"
-#include "system/ping_runner.hpp"
+#include "base/expected.hpp"
+#include "readers/ping_reply.hpp"
 #include "system/process.hpp"
 
 namespace korrin {
@@ -25,18 +25,9 @@ struct PingSeriesSummary {
   bool operator==(const PingSeriesSummary&) const = default;
 };
 
-// The answer of run_gateway_stability_check.
-struct StabilityCheckResult {
-  std::string target;
-  std::uint64_t sent = 0;
-  std::uint64_t received = 0;
-  std::uint64_t loss_percent = 0;
-  std::optional<std::uint64_t> average_ms;
-  std::vector<PingSample> samples;
-};
-
-// The answer of run_limited_ping_check.
-struct PingCheckResult {
+// The answer of run_gateway_stability_check and of run_limited_ping_check;
+// only the latter's JSON form shows max_ms.
+struct PingSeriesResult {
   std::string target;
   std::uint64_t sent = 0;
   std::uint64_t received = 0;
@@ -56,10 +47,10 @@ struct PingOnceResult {
 PingSeriesSummary summarize_ping_series(const std::vector<PingSample>& samples);
 
 // Five pings of 2000 ms to the default gateway; without one, the placeholder.
-StabilityCheckResult run_gateway_stability_check(ProcessRunner& runner);
+PingSeriesResult run_gateway_stability_check(ProcessRunner& runner);
 
 // Ten pings of 1000 ms to the default gateway; without one, the placeholder.
-PingCheckResult run_limited_ping_check(ProcessRunner& runner);
+PingSeriesResult run_limited_ping_check(ProcessRunner& runner);
 
 // One ping of 1000 ms to the trimmed target, or to the default gateway when
 // the target is absent or blank; the sample carries the caller's sequence.
@@ -68,8 +59,11 @@ PingCheckResult run_limited_ping_check(ProcessRunner& runner);
 Expected<PingOnceResult> ping_once(ProcessRunner& runner, const std::optional<std::string>& target,
                                    std::uint64_t sequence);
 
-json to_json(const StabilityCheckResult& result);
-json to_json(const PingCheckResult& result);
+json to_json(const PingSample& sample);
+// The stability check's answer: the series without maxMs.
+json stability_json(const PingSeriesResult& result);
+// The limited ping check's answer: the series with maxMs.
+json ping_check_json(const PingSeriesResult& result);
 json to_json(const PingOnceResult& result);
 
 }  // namespace korrin

@@ -24,7 +24,7 @@ PortCheckItem probe_port(TcpConnector& connector, const Ipv4Address& address, co
   const auto start = MonotonicClock::now();
   // The connector closes the socket as soon as the handshake completes; the
   // failure reason is not shown to the worker.
-  const bool open = !connector.connect(Ipv4Endpoint{address, row.port}, kPortProbeTimeout).has_value();
+  const bool open = connector.connect(Ipv4Endpoint{address, row.port}, kPortProbeTimeout).ok();
   PortCheckItem item;
   item.port = row.port;
   item.label = std::string(row.label);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/diagnostic_result.hpp"
-#include "system/expected.hpp"
+#include "base/expected.hpp"
 #include "system/ipv4.hpp"
 #include "system/tcp_connect.hpp"
 

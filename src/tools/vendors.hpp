@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/diagnostic_result.hpp"
+#include "system/mac_address.hpp"
 
 namespace korrin {
 
@@ -48,10 +49,6 @@ inline constexpr std::string_view kLocallyAdministered = "ローカル管理ア�
 
 // At most this many addresses per lookup_vendors call.
 inline constexpr std::size_t kMaxVendorAddresses = 256;
-
-// Six two-digit hexadecimal parts joined by "-" or by ":" (as arp and netsh
-// print them), any letter case: the 48-bit value; else nothing.
-std::optional<std::uint64_t> parse_mac_address(std::string_view text);
 
 // The vendor of one address: nothing for a malformed, multicast or broadcast
 // address or an unregistered prefix; kLocallyAdministered for a locally

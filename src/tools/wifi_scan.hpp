@@ -8,21 +8,10 @@
 #include <vector>
 
 #include "model/diagnostic_result.hpp"
+#include "readers/netsh_networks.hpp"
 #include "system/process.hpp"
 
 namespace korrin {
-
-// One access point; every field a text as the tool printed it, or a placeholder.
-struct WifiNetwork {
-  std::string ssid;
-  std::string bssid;
-  std::string signal;
-  std::string channel;
-  std::string band;
-  std::string radio_type;
-  std::string authentication;
-  bool operator==(const WifiNetwork&) const = default;
-};
 
 // One channel of the summary.
 struct ChannelSummary {
@@ -40,25 +29,8 @@ struct WifiScanResult {
   std::string message;
 };
 
-// At most this many networks per parsed text and in the answer.
-inline constexpr std::size_t kMaxNetworks = 30;
 // At most this many channels in the summary.
 inline constexpr std::size_t kMaxChannels = 10;
-
-// A route to the survey: program and arguments.
-struct ScanRoute {
-  std::string program;
-  std::vector<std::string> arguments;
-};
-
-// The three routes, tried in this order on every call.
-const std::vector<ScanRoute>& scan_routes();
-
-// Trimmed, trailing "%" signs removed, a signed 32-bit decimal; -1 otherwise.
-std::int32_t signal_sort_value(std::string_view signal);
-
-// One survey text to its access points, strongest first, at most 30.
-std::vector<WifiNetwork> parse_network_list(std::string_view text);
 
 // The lists of all kept routes, in route order, to one list: one entry per
 // BSSID (letter case ignored, the strongest kept), strongest first, at most 30.

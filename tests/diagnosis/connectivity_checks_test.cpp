@@ -8,7 +8,6 @@
 
 #include "support/fakes.hpp"
 #include "support/fixtures.hpp"
-#include "system/ping_reply.hpp"
 
 namespace korrin {
 namespace {
@@ -43,17 +42,6 @@ const std::string kReplyJapanese = "\r\n192.168.10.1 " + kR + kR + " 32 " + kR +
                                    "g" + kR + kR + " =32 " + kR + kR + kR + kR + " =2ms TTL=64\r\n";
 
 bool is_ms(const std::string& value) { return std::regex_match(value, std::regex("[0-9]+ ms")); }
-
-TEST(PingReply, NeedsExitZeroAndAnEchoReplyLine) {
-  EXPECT_TRUE(is_echo_reply({0, kReply, ""}, "192.168.10.1"));
-  EXPECT_TRUE(is_echo_reply({0, kReplyJapanese, ""}, "192.168.10.1"));
-  EXPECT_FALSE(is_echo_reply({0, kUnreachable, ""}, "192.168.10.1"));
-  EXPECT_FALSE(is_echo_reply({0, "", ""}, "192.168.10.1"));
-  EXPECT_FALSE(is_echo_reply({1, kTimedOut, ""}, "192.168.10.1"));
-  EXPECT_FALSE(is_echo_reply({1, kReply, ""}, "192.168.10.1"));
-  EXPECT_FALSE(is_echo_reply({0, "Reply from 10.0.0.1: TTL expired in transit.\r\n", ""}, "192.168.10.1"));
-  EXPECT_FALSE(is_echo_reply({0, "", "TTL=64"}, "192.168.10.1"));
-}
 
 TEST(GatewayPing, NoGatewayRunsNoTool) {
   ScriptedRunner runner;

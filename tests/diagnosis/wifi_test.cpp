@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "diagnosis/wifi_check.hpp"
-#include "diagnosis/wifi_link.hpp"
+#include "readers/netsh_interfaces.hpp"
 #include "support/fakes.hpp"
 #include "support/fixtures.hpp"
 

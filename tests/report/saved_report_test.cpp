@@ -4,6 +4,7 @@
 
 #include "report/report_file.hpp"
 #include "report/report_files.hpp"
+#include "support/expected_text.hpp"
 
 namespace korrin {
 namespace {
@@ -108,7 +109,7 @@ TEST(SavedReport, FailedWriteLeavesNoTemporaryFile) {
 
 TEST(SavedReport, ReplaceFileIntoAMissingFolderFails) {
   testing::TempFolder temp;
-  const auto error = replace_file(join_path(join_path(temp.text(), "missing"), "x.txt"), "text");
+  const auto error = testing::failure_text(replace_file(join_path(join_path(temp.text(), "missing"), "x.txt"), "text"));
   ASSERT_TRUE(error.has_value());
   EXPECT_TRUE(is_os_error_text(*error)) << *error;
   EXPECT_TRUE(names_in(temp.path()).empty());

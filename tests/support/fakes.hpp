@@ -101,12 +101,13 @@ class ScriptedConnector final : public TcpConnector {
  public:
   explicit ScriptedConnector(std::optional<std::string> answer = std::nullopt) : answer_(std::move(answer)) {}
 
-  std::optional<std::string> connect(const Ipv4Endpoint& endpoint, std::chrono::milliseconds timeout) override {
+  Expected<void> connect(const Ipv4Endpoint& endpoint, std::chrono::milliseconds timeout) override {
     if (on_connect) on_connect();
     const std::lock_guard lock(mutex_);
     endpoints.push_back(endpoint);
     timeouts.push_back(timeout);
-    return answer_;
+    if (answer_) return failure(*answer_);
+    return {};
   }
 
   std::function<void()> on_connect;  // runs before the answer, outside the lock
@@ -123,13 +124,13 @@ class PortConnector final : public TcpConnector {
  public:
   explicit PortConnector(std::map<std::uint16_t, std::string> failures = {}) : failures_(std::move(failures)) {}
 
-  std::optional<std::string> connect(const Ipv4Endpoint& endpoint, std::chrono::milliseconds timeout) override {
+  Expected<void> connect(const Ipv4Endpoint& endpoint, std::chrono::milliseconds timeout) override {
     std::lock_guard lock(mutex_);
     endpoints.push_back(endpoint);
     timeouts.push_back(timeout);
     const auto it = failures_.find(endpoint.port);
-    if (it == failures_.end()) return std::nullopt;
-    return it->second;
+    if (it == failures_.end()) return {};
+    return failure(it->second);
   }
 
   std::vector<Ipv4Endpoint> endpoints;

@@ -15,6 +15,7 @@ using Socket = SOCKET;
 using Socket = int;
 #endif
 
+#include "support/expected_text.hpp"
 #include "system/os_error.hpp"
 #include "system/tcp_connect.hpp"
 
@@ -60,7 +61,7 @@ TEST(SystemConnector, ConnectsAndRefuses) {
   {
     Listener listener(8);
     port = listener.port;
-    EXPECT_EQ(connector.connect(loopback(port), std::chrono::seconds(3)), std::nullopt);
+    EXPECT_EQ(testing::failure_text(connector.connect(loopback(port), std::chrono::seconds(3))), std::nullopt);
   }
   // The port is closed now: refused, in the system's words with its code.
 #ifdef _WIN32
@@ -68,7 +69,7 @@ TEST(SystemConnector, ConnectsAndRefuses) {
 #else
   const int refused = ECONNREFUSED;
 #endif
-  EXPECT_EQ(connector.connect(loopback(port), std::chrono::seconds(3)), os_error_text(refused));
+  EXPECT_EQ(testing::failure_text(connector.connect(loopback(port), std::chrono::seconds(3))), os_error_text(refused));
   EXPECT_TRUE(os_error_text(refused).ends_with(" (os error " + std::to_string(refused) + ")"));
 }
 
@@ -79,7 +80,7 @@ TEST(SystemConnector, TimeOutReadsConnectionTimedOut) {
   SystemConnector connector;
   std::optional<std::string> last;
   for (int i = 0; i < 8 && last != std::optional<std::string>(kConnectTimedOut); ++i) {
-    last = connector.connect(loopback(listener.port), std::chrono::milliseconds(200));
+    last = testing::failure_text(connector.connect(loopback(listener.port), std::chrono::milliseconds(200)));
   }
 #ifdef _WIN32
   // A Windows stack of its own refuses at a full queue instead.

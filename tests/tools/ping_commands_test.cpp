@@ -5,7 +5,7 @@
 #include "app/dispatcher.hpp"
 #include "support/fakes.hpp"
 #include "support/fixtures.hpp"
-#include "system/ip_configuration.hpp"
+#include "readers/ip_configuration.hpp"
 
 namespace korrin {
 namespace {
@@ -46,6 +46,13 @@ std::vector<std::string> keys_of(const json& j) {
 }
 
 PingSample sample_of(bool success, std::uint64_t ms) { return PingSample{1, success, ms, ""}; }
+
+TEST(PingSample, JsonKeysInDeclaredOrder) {
+  EXPECT_EQ(to_json(PingSample{3, true, 17, "応答あり"}).dump(),
+            R"({"sequence":3,"success":true,"elapsedMs":17,"message":"応答あり"})");
+  EXPECT_EQ(to_json(PingSample{18446744073709551615ull, false, 0, ""}).dump(),
+            R"({"sequence":18446744073709551615,"success":false,"elapsedMs":0,"message":""})");
+}
 
 TEST(SummarizePingSeries, FiguresOverTheSuccessfulSamples) {
   const auto none = std::optional<std::uint64_t>();
@@ -90,7 +97,7 @@ TEST(GatewayStabilityCheck, FivePingsOfTwoSecondsToTheGateway) {
     total += result.samples[i].elapsed_ms;
   }
   EXPECT_EQ(result.average_ms, total / 5);
-  const auto j = to_json(result);
+  const auto j = stability_json(result);
   EXPECT_EQ(keys_of(j), (std::vector<std::string>{"target", "sent", "received", "lossPercent", "averageMs", "samples"}));
   EXPECT_EQ(j["samples"][4], to_json(result.samples[4]));
 }
@@ -129,7 +136,7 @@ TEST(GatewayStabilityCheck, MixedFailedAndUnstartableSeries) {
     EXPECT_EQ(messages, c.messages);
     if (c.received == 0) {
       EXPECT_FALSE(result.average_ms.has_value());
-      EXPECT_TRUE(to_json(result)["averageMs"].is_null());
+      EXPECT_TRUE(stability_json(result)["averageMs"].is_null());
     } else {
       EXPECT_TRUE(result.average_ms.has_value());
     }
@@ -149,7 +156,7 @@ TEST(LimitedPingCheck, TenPingsOfOneSecondWithAMaximum) {
   EXPECT_EQ(result.samples[9].sequence, 10u);
   EXPECT_EQ(result.max_ms, summarize_ping_series(result.samples).max_ms);
   ASSERT_TRUE(result.max_ms.has_value());
-  const auto j = to_json(result);
+  const auto j = ping_check_json(result);
   EXPECT_EQ(keys_of(j),
             (std::vector<std::string>{"target", "sent", "received", "lossPercent", "averageMs", "maxMs", "samples"}));
   EXPECT_EQ(j["maxMs"], *result.max_ms);
@@ -160,14 +167,14 @@ TEST(PingSeriesCommands, NoGatewayGivesThePlaceholderWithoutPinging) {
   for (const auto& configuration : {no_gateway_configuration(), ToolRun(failure(kNotFound)), exited(1, "", "boom"),
                                     exited(0, kOptionGateway), exited(0, kNulGateway)}) {
     ScriptedRunner stability{configuration};
-    EXPECT_EQ(to_json(run_gateway_stability_check(stability)).dump(),
+    EXPECT_EQ(stability_json(run_gateway_stability_check(stability)).dump(),
               R"({"target":"未取得","sent":0,"received":0,"lossPercent":100,"averageMs":null,"samples":[)"
               R"({"sequence":0,"success":false,"elapsedMs":0,"message":")" +
                   kPlaceholder + R"("}]})");
     EXPECT_EQ(stability.calls, std::vector<Invocation>{configuration_call()});
 
     ScriptedRunner limited{configuration};
-    EXPECT_EQ(to_json(run_limited_ping_check(limited)).dump(),
+    EXPECT_EQ(ping_check_json(run_limited_ping_check(limited)).dump(),
               R"({"target":"未取得","sent":0,"received":0,"lossPercent":100,"averageMs":null,"maxMs":null,"samples":[)"
               R"({"sequence":0,"success":false,"elapsedMs":0,"message":")" +
                   kPlaceholder + R"("}]})");

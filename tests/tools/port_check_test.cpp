@@ -17,11 +17,11 @@ class FakeConnector final : public TcpConnector {
   std::chrono::milliseconds delay{0};
   std::vector<std::pair<Ipv4Endpoint, std::chrono::milliseconds>> attempts;
 
-  std::optional<std::string> connect(const Ipv4Endpoint& endpoint, std::chrono::milliseconds timeout) override {
+  Expected<void> connect(const Ipv4Endpoint& endpoint, std::chrono::milliseconds timeout) override {
     attempts.emplace_back(endpoint, timeout);
     if (delay.count() > 0) std::this_thread::sleep_for(delay);
-    if (open.count(endpoint.port)) return std::nullopt;
-    return std::string("Connection refused (os error 111)");
+    if (open.count(endpoint.port)) return {};
+    return failure("Connection refused (os error 111)");
   }
 };
 

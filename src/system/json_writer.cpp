@@ -1,4 +1,4 @@
-#include "model/json_writer.hpp"
+#include "system/json_writer.hpp"
 
 #include "system/text.hpp"
 

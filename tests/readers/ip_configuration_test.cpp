@@ -1,4 +1,4 @@
-#include "system/ip_configuration.hpp"
+#include "readers/ip_configuration.hpp"
 
 #include <gtest/gtest.h>
 

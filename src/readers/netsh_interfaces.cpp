@@ -1,12 +1,13 @@
-#include "diagnosis/wifi_link.hpp"
+#include "readers/netsh_interfaces.hpp"
 
 #include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "readers/tool_run.hpp"
+#include "readers/wlan_text.hpp"
 #include "system/text.hpp"
-#include "system/wlan_text.hpp"
 
 namespace korrin {
 
@@ -81,23 +82,20 @@ int signal_percent(std::string_view signal) {
 
 WifiLinkInfo read_wifi_link(ProcessRunner& runner) {
   const ToolRun run = runner.run_tool("netsh", {"wlan", "show", "interfaces"});
+  const auto text = stdout_or_error(run);
   WifiLinkInfo failed;
-  if (!run) {
-    failed.error = run.error();
-    return failed;
-  }
   // The refusal comes on stdout, with exit code 1 as far as is known. A link
   // that was read stays read, whatever its SSID says.
-  if (run->exit_code != 0) {
-    if (mentions_location_permission(run->stdout_text) || mentions_location_permission(run->stderr_text)) {
+  if (!text) {
+    if (run && (mentions_location_permission(run->stdout_text) || mentions_location_permission(run->stderr_text))) {
       failed.location_denied = true;
     } else {
-      failed.error = cap_tool_text(trim(run->stderr_text));
+      failed.error = text.error();
     }
     return failed;
   }
-  WifiLinkInfo link = parse_wlan_interfaces(run->stdout_text);
-  if (link.state.empty() && mentions_location_permission(run->stdout_text)) {
+  WifiLinkInfo link = parse_wlan_interfaces(*text);
+  if (link.state.empty() && mentions_location_permission(*text)) {
     failed.location_denied = true;
     return failed;
   }

@@ -1,6 +1,8 @@
-#include "model/json_writer.hpp"
+#include "system/json_writer.hpp"
 
 #include <gtest/gtest.h>
+
+#include "model/diagnostic_result.hpp"
 
 namespace korrin {
 namespace {

@@ -4,7 +4,7 @@
 // same text the JSON library writes, made in one pass over each string.
 #include <string>
 
-#include "model/diagnostic_result.hpp"
+#include "base/json.hpp"
 
 namespace korrin {
 

@@ -1,15 +1,13 @@
-#include "system/ip_configuration.hpp"
+#include "readers/ip_configuration.hpp"
 
-#include <nlohmann/json.hpp>
-
+#include "base/json.hpp"
+#include "readers/tool_run.hpp"
 #include "system/json_depth.hpp"
 #include "system/text.hpp"
 
 namespace korrin {
 
 namespace {
-
-using json = nlohmann::ordered_json;
 
 constexpr std::string_view kScript =
     "\n"
@@ -126,10 +124,13 @@ AdapterConfig parse_ip_configuration(std::string_view stdout_text) {
 }
 
 AdapterConfig read_ip_configuration(ProcessRunner& runner) {
-  const ToolRun run = runner.run_powershell_script(std::string(kScript));
-  if (!run) return failed(run.error());
-  if (run->exit_code != 0) return failed(trim(run->stderr_text));
-  return parse_ip_configuration(run->stdout_text);
+  const auto text = stdout_or_error(runner.run_powershell_script(std::string(kScript)));
+  if (!text) {
+    AdapterConfig adapter;
+    adapter.error = text.error();
+    return adapter;
+  }
+  return parse_ip_configuration(*text);
 }
 
 }  // namespace korrin

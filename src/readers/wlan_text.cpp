@@ -1,4 +1,4 @@
-#include "system/wlan_text.hpp"
+#include "readers/wlan_text.hpp"
 
 #include <string>
 

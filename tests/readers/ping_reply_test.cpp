@@ -1,4 +1,4 @@
-#include "system/ping_runner.hpp"
+#include "readers/ping_reply.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 
 #include "support/fakes.hpp"
 #include "support/fixtures.hpp"
-#include "system/ping_reply.hpp"
 
 namespace korrin {
 namespace {
@@ -24,9 +23,11 @@ ToolRun ping_fixture(int code, const std::string& name) { return exited(code, de
 TEST(PingReply, Ipv4NeedsAnEchoReplyLineIpv6TheExitStatus) {
   const struct {
     int code;
-    std::string fixture;  // empty: no output
+    std::string fixture;  // empty: the inline output
     bool ipv6;
     bool reply;
+    std::string output = "";
+    std::string errors = "";
   } cases[] = {
       {0, "reply-en.txt", false, true},
       {0, "reply-ja-cp932.txt", false, true},
@@ -41,12 +42,18 @@ TEST(PingReply, Ipv4NeedsAnEchoReplyLineIpv6TheExitStatus) {
       {0, "reply-ipv6-ja-cp932.txt", true, true},
       {1, "timeout-ipv6-en.txt", true, false},
       {1, "reply-ipv6-en.txt", true, false},
+      {1, "reply-en.txt", false, false},
       {0, "", false, false},
+      // A router's time-exceeded answer carries "TTL" but is no echo reply;
+      // neither is "TTL=" on standard error.
+      {0, "", false, false, "Reply from 10.0.0.1: TTL expired in transit.\r\n"},
+      {0, "", false, false, "", "TTL=64"},
   };
   for (const auto& c : cases) {
-    const std::string text = c.fixture.empty() ? "" : decoded_fixture("ping/" + c.fixture);
-    EXPECT_EQ(names_ipv6_exchange(text), c.ipv6) << c.fixture;
-    EXPECT_EQ(is_echo_reply({c.code, text, ""}, "192.168.10.1"), c.reply) << c.fixture << " exit " << c.code;
+    const std::string text = c.fixture.empty() ? c.output : decoded_fixture("ping/" + c.fixture);
+    EXPECT_EQ(names_ipv6_exchange(text), c.ipv6) << c.fixture << c.output;
+    EXPECT_EQ(is_echo_reply({c.code, text, c.errors}, "192.168.10.1"), c.reply)
+        << c.fixture << c.output << c.errors << " exit " << c.code;
   }
   // Read from code page 932, as Japanese Windows gives them, the same answers.
   for (const auto& c : cases) {
@@ -154,13 +161,6 @@ TEST(RunPingSeries, ElapsedIsTheWallTimeOfEachRun) {
   ASSERT_EQ(samples.size(), 3u);
   EXPECT_GE(samples[0].elapsed_ms, 40u);
   EXPECT_GE(samples[2].elapsed_ms, 25u);
-}
-
-TEST(PingSample, JsonKeysInDeclaredOrder) {
-  EXPECT_EQ(to_json(PingSample{3, true, 17, "応答あり"}).dump(),
-            R"({"sequence":3,"success":true,"elapsedMs":17,"message":"応答あり"})");
-  EXPECT_EQ(to_json(PingSample{18446744073709551615ull, false, 0, ""}).dump(),
-            R"({"sequence":18446744073709551615,"success":false,"elapsedMs":0,"message":""})");
 }
 
 }  // namespace

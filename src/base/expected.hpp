@@ -1,6 +1,9 @@
 #pragma once
 // A value or a failure text: how expected failures travel (start failures,
-// handler errors). Throwing is kept for faults the program cannot go on from.
+// handler errors, a connect or a file write that failed). Expected<void> is
+// the form of an operation that answers nothing but whether it worked.
+// Throwing is kept for faults the program cannot go on from, and for the
+// argument decoding that the bridge turns into answers.
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,6 +38,24 @@ class Expected {
 
  private:
   std::optional<T> value_;
+  std::string error_;
+};
+
+template <>
+class Expected<void> {
+ public:
+  // Success.
+  Expected() = default;
+  Expected(Failure f) : failed_(true), error_(std::move(f.text)) {}
+
+  bool ok() const { return !failed_; }
+  explicit operator bool() const { return ok(); }
+
+  // The failure text; empty when ok().
+  const std::string& error() const { return error_; }
+
+ private:
+  bool failed_ = false;
   std::string error_;
 };
 

@@ -1,0 +1,40 @@
+#pragma once
+// The neighbour (ARP) cache as the system's own tool prints it. Rows are
+// recognised by shape and headers by "---", never by a localized word.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/expected.hpp"
+#include "system/process.hpp"
+
+namespace korrin {
+
+// One row of the cache.
+struct LanNeighbor {
+  std::string ip_address;
+  std::string mac_address;
+  std::string entry_type;
+  std::string interface;
+  bool operator==(const LanNeighbor&) const = default;
+};
+
+// At most this many rows reach the page.
+inline constexpr std::size_t kMaxNeighbors = 50;
+
+// Strict dotted quad, not 0.0.0.0, not 255.255.255.255, not multicast.
+bool is_usable_unicast_ipv4(std::string_view text);
+
+// Six two-digit hexadecimal parts joined by "-" (when the text has one) or ":".
+bool is_mac_address(std::string_view text);
+
+// Every qualifying row of the tool's text, in ascending address order,
+// repeats removed, at most 50.
+std::vector<LanNeighbor> parse_neighbor_table(std::string_view text);
+
+// Runs "arp -a" through `runner` and reads it; the failure text is the
+// sentence the page shows for a tool that did not start or did not exit 0.
+Expected<std::vector<LanNeighbor>> read_arp_table(ProcessRunner& runner);
+
+}  // namespace korrin

@@ -1,0 +1,74 @@
+#include "readers/ping_reply.hpp"
+
+#include <algorithm>
+
+#include "system/text.hpp"
+
+namespace korrin {
+
+bool names_ipv6_exchange(std::string_view stdout_text) {
+  for (const std::string_view raw : lines_of(stdout_text)) {
+    const std::string line = trim(raw);
+    if (!line.empty()) {
+      // Localized words never hold ':' (a Shift_JIS character never contains
+      // the byte), so the colons are the address's and the line's last one.
+      return std::count(line.begin(), line.end(), ':') >= 3;
+    }
+  }
+  return false;
+}
+
+bool is_echo_reply(const ToolOutput& output, std::string_view target) {
+  if (output.exit_code != 0) return false;
+  return target.find(':') != std::string_view::npos || names_ipv6_exchange(output.stdout_text) ||
+         output.stdout_text.find("TTL=") != std::string::npos;
+}
+
+namespace {
+
+PingSample ping_attempt(ProcessRunner& runner, const std::string& target, std::uint64_t sequence,
+                        std::uint32_t timeout_ms) {
+  const PingRun ping = run_ping(runner, target, timeout_ms);
+  const ToolRun& run = ping.run;
+  PingSample sample;
+  sample.sequence = sequence;
+  sample.elapsed_ms = ping.elapsed_ms;
+  if (!run) {
+    sample.message = "実行エラー: " + run.error();
+  } else if (is_echo_reply(*run, target)) {
+    sample.success = true;
+    sample.message = "応答あり";
+  } else if (run->exit_code == 0) {
+    // Exit 0 without an echo reply line: only the local stack answered.
+    sample.message = "応答なし (到達不能)";
+  } else {
+    sample.message = "応答なし (" + exit_code_text(run->exit_code) + ")";
+  }
+  return sample;
+}
+
+}  // namespace
+
+bool is_pingable_target(std::string_view target) {
+  if (!target.empty() && (target.front() == '-' || target.front() == '/')) return false;
+  for (const char c : target) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+PingRun run_ping(ProcessRunner& runner, const std::string& target, std::uint32_t timeout_ms) {
+  const auto start = MonotonicClock::now();
+  ToolRun run = runner.run_tool("ping", {"-n", "1", "-w", std::to_string(timeout_ms), target});
+  const auto elapsed = elapsed_ms(start);
+  return PingRun{std::move(run), elapsed};
+}
+
+std::vector<PingSample> run_ping_series(ProcessRunner& runner, const std::string& target, std::uint64_t count,
+                                        std::uint32_t timeout_ms) {
+  std::vector<PingSample> samples;
+  for (std::uint64_t k = 0; k < count; ++k) samples.push_back(ping_attempt(runner, target, k + 1, timeout_ms));
+  return samples;
+}
+
+}  // namespace korrin
