@@ -17,15 +17,7 @@ fake_loader=$2
 fake_client=$3
 wine=$4
 WINEPREFIX=$5
-wineserver=$(dirname "$wine")/wineserver
-work=$(mktemp -d)
-failures=0
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES=winebrowser.exe=d
-stop_wine() { "$wineserver" -k 2>/dev/null || true; }
-trap 'stop_wine; rm -rf "$work"' EXIT
-stop_wine
-mkdir -p "$WINEPREFIX"
-"$wine" wineboot.exe -i > /dev/null 2>&1 || true
+. "$(dirname "$0")/wine_session.sh"
 export KORRIN_FAKE_WEBVIEW2=scripted KORRIN_FAKE_WEBVIEW2_LOG="$work/log"
 
 fail() {

@@ -16,17 +16,7 @@ zip=$1
 fake_loader=$2
 wine=$3
 WINEPREFIX=$4
-wineserver=$(dirname "$wine")/wineserver
-work=$(mktemp -d)
-failures=0
-# winebrowser off: nothing here may start a browser.
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES=winebrowser.exe=d
-stop_wine() { "$wineserver" -k 2>/dev/null || true; }
-trap 'stop_wine; rm -rf "$work"' EXIT
-stop_wine
-mkdir -p "$WINEPREFIX"
-"$wine" wineboot.exe -i > /dev/null 2>&1 || true
-stop_wine  # its session has no display either
+. "$(dirname "$0")/wine_session.sh"
 export KORRIN_FAKE_WEBVIEW2=scripted KORRIN_FAKE_WEBVIEW2_LOG="$work/log"
 
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extract("korrin.exe", sys.argv[2])' "$zip" "$work/stick"

@@ -14,16 +14,7 @@ fake_loader=$2
 wine=$3
 WINEPREFIX=$4
 standins=$(cd "$5" && pwd)
-wineserver=$(dirname "$wine")/wineserver
-work=$(mktemp -d)
-failures=0
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES=winebrowser.exe=d
-stop_wine() { "$wineserver" -k 2>/dev/null || true; }
-trap 'stop_wine; rm -rf "$work"' EXIT
-stop_wine
-mkdir -p "$WINEPREFIX"
-"$wine" wineboot.exe -i > /dev/null 2>&1 || true
-stop_wine
+. "$(dirname "$0")/wine_session.sh"
 
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extract("korrin.exe", sys.argv[2])' "$zip" "$work/stick"
 cp "$fake_loader" "$work/stick/WebView2Loader.dll"
