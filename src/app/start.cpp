@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "app/big_stack_thread.hpp"
 #include "app/dispatcher.hpp"
 #include "app/shell.hpp"
+#include "app/start_failure.hpp"
 #include "system/process.hpp"
 
 namespace korrin {
@@ -34,16 +36,21 @@ int start_app(std::unique_ptr<Shell> shell, std::span<const EmbeddedAsset> asset
   });
   if (!ran) {
     std::fputs("unable to create thread with 8MiB stack\n", stderr);
+    tell_start_failure("unable to create thread with 8MiB stack");
     return 101;
   }
   if (!context) {
-    std::fprintf(stderr, "failed to create the application context: %s\n", context_error.c_str());
+    const std::string line = "failed to create the application context: " + context_error;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    tell_start_failure(line);
     return 101;
   }
   try {
     shell->run(*context);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "error while running the korrin application: %s\n", e.what());
+    const std::string line = std::string("error while running the korrin application: ") + e.what();
+    std::fprintf(stderr, "%s\n", line.c_str());
+    tell_start_failure(line);
     return 101;
   }
   return 0;
