@@ -27,15 +27,15 @@ using namespace korrin;
 // The walk as it was before its parts overlapped: every tool in turn.
 std::vector<DiagnosticResult> sequential_diagnosis(ProcessRunner& runner, TcpConnector& connector, HttpClient& http) {
   const std::string ran_at = unix_seconds_text();
-  const AdapterConfig adapter = read_ip_configuration(runner);
-  const WifiLinkInfo link = read_wifi_link(runner);
+  const AdapterRead adapter = read_ip_configuration(runner);
+  const WifiLinkRead link = read_wifi_link(runner);
   std::vector<DiagnosticResult> items;
   items.push_back(adapter_item(adapter, ran_at));
   items.push_back(ip_config_item(adapter, ran_at));
   items.push_back(gateway_item(adapter, ran_at));
   items.push_back(dns_item(adapter, ran_at));
   items.push_back(wifi_item(link, ran_at));
-  items.push_back(gateway_ping_item(runner, adapter.ipv4_default_gateway, ran_at));
+  items.push_back(gateway_ping_item(runner, adapter ? adapter->ipv4_default_gateway : std::string(), ran_at));
   items.push_back(dns_resolve_item(runner, ran_at));
   items.push_back(internet_reachability_item(connector, http, ran_at));
   return items;

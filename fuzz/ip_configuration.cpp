@@ -4,6 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto adapter = korrin::parse_ip_configuration(korrin::fuzz::tool_text(data, size));
-  korrin::adapter_score(adapter);
+  if (adapter) korrin::adapter_score(*adapter);
   return 0;
 }

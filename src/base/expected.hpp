@@ -36,6 +36,8 @@ class Expected {
   // The failure text; empty when ok().
   const std::string& error() const { return error_; }
 
+  bool operator==(const Expected&) const = default;
+
  private:
   std::optional<T> value_;
   std::string error_;

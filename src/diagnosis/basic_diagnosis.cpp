@@ -20,8 +20,9 @@ std::vector<DiagnosticResult> run_basic_diagnosis(ProcessRunner& runner, TcpConn
   auto internet = std::async(std::launch::async, [&connector, &http, &ran_at] {
     return internet_reachability_item(connector, http, ran_at);
   });
-  const AdapterConfig adapter = read_ip_configuration(runner);
-  DiagnosticResult gateway_ping = gateway_ping_item(runner, adapter.ipv4_default_gateway, ran_at);
+  const AdapterRead adapter = read_ip_configuration(runner);
+  DiagnosticResult gateway_ping =
+      gateway_ping_item(runner, adapter ? adapter->ipv4_default_gateway : std::string(), ran_at);
 
   std::vector<DiagnosticResult> items;
   items.reserve(8);

@@ -6,11 +6,21 @@
 
 namespace korrin {
 
-DiagnosticResult adapter_item(const AdapterConfig& adapter, std::string_view ran_at) {
+namespace {
+
+const AdapterConfig& configuration_or_none(const AdapterRead& read) {
+  static const AdapterConfig none;
+  return read ? *read : none;
+}
+
+}  // namespace
+
+DiagnosticResult adapter_item(const AdapterRead& read, std::string_view ran_at) {
+  const AdapterConfig& adapter = configuration_or_none(read);
   constexpr std::string_view id = "adapter", title = "ネットワーク接続";
-  if (adapter.error) {
+  if (!read) {
     return make_result(id, title, DiagnosticStatus::unknown, "ネットワークアダプター情報を取得できませんでした。",
-                       "Windows から接続情報を読み取れませんでした。詳細: " + *adapter.error,
+                       "Windows から接続情報を読み取れませんでした。詳細: " + read.error(),
                        "アプリを再起動しても改善しない場合は、Windows のネットワーク設定画面で接続状態を確認してください。",
                        {make_evidence("確認方法", "Get-NetIPConfiguration")}, ran_at);
   }
@@ -29,7 +39,8 @@ DiagnosticResult adapter_item(const AdapterConfig& adapter, std::string_view ran
                      ran_at);
 }
 
-DiagnosticResult ip_config_item(const AdapterConfig& adapter, std::string_view ran_at) {
+DiagnosticResult ip_config_item(const AdapterRead& read, std::string_view ran_at) {
+  const AdapterConfig& adapter = configuration_or_none(read);
   constexpr std::string_view id = "ip-config", title = "IP アドレス";
   const std::string& address = adapter.ipv4_address;
   if (address.empty()) {
@@ -52,7 +63,8 @@ DiagnosticResult ip_config_item(const AdapterConfig& adapter, std::string_view r
                      ran_at);
 }
 
-DiagnosticResult gateway_item(const AdapterConfig& adapter, std::string_view ran_at) {
+DiagnosticResult gateway_item(const AdapterRead& read, std::string_view ran_at) {
+  const AdapterConfig& adapter = configuration_or_none(read);
   constexpr std::string_view id = "gateway", title = "ルーター";
   if (adapter.ipv4_default_gateway.empty()) {
     return make_result(id, title, DiagnosticStatus::warning, "デフォルトゲートウェイが見つかりません。",
@@ -66,7 +78,8 @@ DiagnosticResult gateway_item(const AdapterConfig& adapter, std::string_view ran
                      {make_evidence("ゲートウェイ", adapter.ipv4_default_gateway)}, ran_at);
 }
 
-DiagnosticResult dns_item(const AdapterConfig& adapter, std::string_view ran_at) {
+DiagnosticResult dns_item(const AdapterRead& read, std::string_view ran_at) {
+  const AdapterConfig& adapter = configuration_or_none(read);
   constexpr std::string_view id = "dns", title = "DNS";
   if (adapter.dns_servers.empty()) {
     return make_result(id, title, DiagnosticStatus::warning, "DNS サーバーが見つかりません。",

@@ -5,8 +5,15 @@
 
 namespace korrin {
 
-DiagnosticResult wifi_item(const WifiLinkInfo& link, std::string_view ran_at) {
+DiagnosticResult wifi_item(const WifiLinkRead& read, std::string_view ran_at) {
   constexpr std::string_view id = "wifi", title = "Wi-Fi 状態";
+  if (!read) {
+    return make_result(id, title, DiagnosticStatus::unknown, "Wi-Fi 情報を取得できませんでした。",
+                       "Wi-Fi 情報の読み取りに失敗しました。詳細: " + read.error(),
+                       "有線接続中の場合は問題ありません。Wi-Fi 利用中の場合は Windows の Wi-Fi 設定を確認してください。",
+                       {make_evidence("確認方法", "netsh wlan show interfaces")}, ran_at);
+  }
+  const WifiLinkInfo& link = *read;
   if (link.location_denied) {
     return make_result(id, title, DiagnosticStatus::warning,
                        "位置情報へのアクセスがオフのため、Wi-Fi 情報を読み取れませんでした。",
@@ -15,12 +22,6 @@ DiagnosticResult wifi_item(const WifiLinkInfo& link, std::string_view ran_at) {
                        {make_evidence("確認方法", "netsh wlan show interfaces"),
                         make_evidence("原因", "位置情報のアクセス許可がありません")},
                        ran_at);
-  }
-  if (link.error) {
-    return make_result(id, title, DiagnosticStatus::unknown, "Wi-Fi 情報を取得できませんでした。",
-                       "Wi-Fi 情報の読み取りに失敗しました。詳細: " + *link.error,
-                       "有線接続中の場合は問題ありません。Wi-Fi 利用中の場合は Windows の Wi-Fi 設定を確認してください。",
-                       {make_evidence("確認方法", "netsh wlan show interfaces")}, ran_at);
   }
   if (!is_connected_state(link.state)) {
     return make_result(id, title, DiagnosticStatus::unknown, "Wi-Fi 接続は確認できませんでした。",

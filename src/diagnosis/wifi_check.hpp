@@ -9,6 +9,6 @@ namespace korrin {
 
 // Connected: 70 % and up ok, 40-69 % warning, below (or unreadable) error.
 // A failed read or no connection is unknown.
-DiagnosticResult wifi_item(const WifiLinkInfo& link, std::string_view ran_at);
+DiagnosticResult wifi_item(const WifiLinkRead& read, std::string_view ran_at);
 
 }  // namespace korrin

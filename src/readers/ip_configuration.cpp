@@ -64,11 +64,7 @@ bool is_up(const std::string& status) {
          (status[1] == 'p' || status[1] == 'P');
 }
 
-AdapterConfig failed(std::string_view error) {
-  AdapterConfig adapter;
-  adapter.error = cap_tool_text(error);
-  return adapter;
-}
+Failure failed(std::string_view error) { return failure(cap_tool_text(error)); }
 
 // The library's message without its "[json.exception.parse_error.101] " tag.
 // Out-of-range numbers (1e999) come as another exception kind, so take any.
@@ -92,7 +88,7 @@ int adapter_score(const AdapterConfig& adapter) {
   return score;
 }
 
-AdapterConfig parse_ip_configuration(std::string_view stdout_text) {
+AdapterRead parse_ip_configuration(std::string_view stdout_text) {
   json value;
   try {
     value = parse_json_bounded<json>(stdout_text);
@@ -123,13 +119,9 @@ AdapterConfig parse_ip_configuration(std::string_view stdout_text) {
   return chosen;
 }
 
-AdapterConfig read_ip_configuration(ProcessRunner& runner) {
+AdapterRead read_ip_configuration(ProcessRunner& runner) {
   const auto text = stdout_or_error(runner.run_powershell_script(std::string(kScript)));
-  if (!text) {
-    AdapterConfig adapter;
-    adapter.error = text.error();
-    return adapter;
-  }
+  if (!text) return failure(text.error());
   return parse_ip_configuration(*text);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The IP configuration of the adapter in use: one PowerShell run lists every
 // adapter as JSON, and the one with the best score is chosen.
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/expected.hpp"
 #include "system/process.hpp"
 
 namespace korrin {
@@ -19,10 +19,11 @@ struct AdapterConfig {
   std::string ipv4_prefix_length;
   std::string ipv4_default_gateway;
   std::vector<std::string> dns_servers;
-  // Present (possibly empty) only when reading the configuration failed.
-  std::optional<std::string> error;
   bool operator==(const AdapterConfig&) const = default;
 };
+
+// The configuration read, or why it could not be read.
+using AdapterRead = Expected<AdapterConfig>;
 
 // The script given to run_powershell_script: UTF-8 output, compressed JSON.
 std::string_view ip_configuration_script();
@@ -31,10 +32,11 @@ std::string_view ip_configuration_script();
 int adapter_score(const AdapterConfig& adapter);
 
 // The script's standard output to the chosen adapter: highest score, the last
-// of equals; a JSON fault sets the error, no candidate gives an empty record.
-AdapterConfig parse_ip_configuration(std::string_view stdout_text);
+// of equals; a JSON fault is a failure, no candidate gives an empty record.
+AdapterRead parse_ip_configuration(std::string_view stdout_text);
 
-// Runs the script; a start failure or non-zero exit sets the error.
-AdapterConfig read_ip_configuration(ProcessRunner& runner);
+// Runs the script; a start failure or non-zero exit is a failure (its text
+// possibly empty).
+AdapterRead read_ip_configuration(ProcessRunner& runner);
 
 }  // namespace korrin

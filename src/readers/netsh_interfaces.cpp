@@ -80,25 +80,21 @@ int signal_percent(std::string_view signal) {
   return parse_int32(trim(signal)).value_or(-1);
 }
 
-WifiLinkInfo read_wifi_link(ProcessRunner& runner) {
+WifiLinkRead read_wifi_link(ProcessRunner& runner) {
   const ToolRun run = runner.run_tool("netsh", {"wlan", "show", "interfaces"});
   const auto text = stdout_or_error(run);
-  WifiLinkInfo failed;
+  WifiLinkInfo denied;
+  denied.location_denied = true;
   // The refusal comes on stdout, with exit code 1 as far as is known. A link
   // that was read stays read, whatever its SSID says.
   if (!text) {
     if (run && (mentions_location_permission(run->stdout_text) || mentions_location_permission(run->stderr_text))) {
-      failed.location_denied = true;
-    } else {
-      failed.error = text.error();
+      return denied;
     }
-    return failed;
+    return failure(text.error());
   }
   WifiLinkInfo link = parse_wlan_interfaces(*text);
-  if (link.state.empty() && mentions_location_permission(*text)) {
-    failed.location_denied = true;
-    return failed;
-  }
+  if (link.state.empty() && mentions_location_permission(*text)) return denied;
   return link;
 }
 

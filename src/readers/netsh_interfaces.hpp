@@ -1,10 +1,10 @@
 #pragma once
 // The Wi-Fi link as `netsh wlan show interfaces` reports it, in English or
 // Japanese.
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/expected.hpp"
 #include "system/process.hpp"
 
 namespace korrin {
@@ -19,8 +19,6 @@ struct WifiLinkInfo {
   std::string radio_type;
   std::string channel;
   std::string authentication;
-  // Present (possibly empty) only when netsh failed.
-  std::optional<std::string> error;
   // Windows refused the read because location access is off.
   bool location_denied = false;
   bool operator==(const WifiLinkInfo&) const = default;
@@ -36,8 +34,11 @@ bool is_connected_state(std::string_view state);
 // The signal as a whole percent ("85%" gives 85); -1 when it does not read.
 int signal_percent(std::string_view signal);
 
-// Runs netsh wlan show interfaces; a start failure or non-zero exit sets the
-// error, the location-permission refusal sets location_denied instead.
-WifiLinkInfo read_wifi_link(ProcessRunner& runner);
+// The link read, or why netsh could not read it.
+using WifiLinkRead = Expected<WifiLinkInfo>;
+
+// Runs netsh wlan show interfaces; a start failure or non-zero exit is a
+// failure, the location-permission refusal a record with location_denied.
+WifiLinkRead read_wifi_link(ProcessRunner& runner);
 
 }  // namespace korrin

@@ -7,7 +7,7 @@ namespace {
 
 AdapterConfig office() {
   return AdapterConfig{"Wi-Fi", "Intel(R) Wi-Fi 6E AX211 160MHz", "Up", "192.168.1.10", "24",
-                       "192.168.1.1", {"192.168.1.1", "fe80::1"}, std::nullopt};
+                       "192.168.1.1", {"192.168.1.1", "fe80::1"}};
 }
 
 TEST(ConfigurationChecks, ConfiguredAdapterIsFourOks) {
@@ -34,15 +34,14 @@ TEST(ConfigurationChecks, ConfiguredAdapterIsFourOks) {
 }
 
 TEST(ConfigurationChecks, FailedReadAndNoAdapter) {
-  AdapterConfig failed;
-  failed.error = "";
+  AdapterRead failed = failure("");
   const auto adapter = adapter_item(failed, "1");
   EXPECT_EQ(adapter, make_result("adapter", "ネットワーク接続", DiagnosticStatus::unknown,
                                  "ネットワークアダプター情報を取得できませんでした。",
                                  "Windows から接続情報を読み取れませんでした。詳細: ",
                                  "アプリを再起動しても改善しない場合は、Windows のネットワーク設定画面で接続状態を確認してください。",
                                  {{"確認方法", "Get-NetIPConfiguration"}}, "1"));
-  failed.error = "JSON parse error: x";
+  failed = failure("JSON parse error: x");
   EXPECT_EQ(adapter_item(failed, "1").details, "Windows から接続情報を読み取れませんでした。詳細: JSON parse error: x");
 
   EXPECT_EQ(ip_config_item(failed, "1"),

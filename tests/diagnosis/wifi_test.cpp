@@ -150,8 +150,8 @@ TEST(WifiLink, LocationPermissionRefusal) {
   for (const auto& run : {exited(1, en), exited(1, ja), exited(0, ja), exited(1, "", "Location Permission denied")}) {
     ScriptedRunner runner{run};
     const auto link = read_wifi_link(runner);
-    EXPECT_TRUE(link.location_denied) << run->stdout_text;
-    EXPECT_FALSE(link.error.has_value());
+    ASSERT_TRUE(link.ok()) << run->stdout_text;
+    EXPECT_TRUE(link->location_denied) << run->stdout_text;
     const auto item = wifi_item(link, "1");
     EXPECT_EQ(item.status, DiagnosticStatus::warning);
     EXPECT_EQ(item.summary, "位置情報へのアクセスがオフのため、Wi-Fi 情報を読み取れませんでした。");
@@ -166,11 +166,12 @@ TEST(WifiLink, LocationPermissionRefusal) {
   // Other refusals keep the read-failed item; "location" alone is not the
   // cause, and a connected link named after it is still read.
   ScriptedRunner other{exited(1, "", "Wrong location of the profile.")};
-  EXPECT_FALSE(read_wifi_link(other).location_denied);
+  EXPECT_FALSE(read_wifi_link(other).ok());  // a failed read, not the refusal
   ScriptedRunner named{exited(0, "    State : connected\r\n    SSID : location permission\r\n    Signal : 80%\r\n")};
   const auto link = read_wifi_link(named);
-  EXPECT_FALSE(link.location_denied);
-  EXPECT_EQ(link.ssid, "location permission");
+  ASSERT_TRUE(link.ok());
+  EXPECT_FALSE(link->location_denied);
+  EXPECT_EQ(link->ssid, "location permission");
 }
 
 TEST(WifiLink, SignalPercent) {
@@ -230,7 +231,7 @@ TEST(WifiItem, ReadFailures) {
     ScriptedRunner runner{c.run};
     const auto link = read_wifi_link(runner);
     EXPECT_EQ(runner.calls, (std::vector<testing::Invocation>{{"netsh", "wlan", "show", "interfaces"}}));
-    EXPECT_EQ(link.state, "");
+    EXPECT_FALSE(link.ok());
     const auto item = wifi_item(link, "1");
     EXPECT_EQ(item.status, DiagnosticStatus::unknown);
     EXPECT_EQ(item.summary, "Wi-Fi 情報を取得できませんでした。");

@@ -39,25 +39,25 @@ TEST(IpConfigurationScript, IsTheExactBytes) {
 
 TEST(IpConfiguration, RecordedOutputs) {
   const auto one = parse_ip_configuration(decoded_fixture("ipconfig-json/one-adapter.json"));
-  EXPECT_FALSE(one.error);
-  EXPECT_EQ(one.interface_alias, "Ethernet");
-  EXPECT_EQ(one.ipv4_prefix_length, "24");
-  EXPECT_EQ(adapter_score(one), 100);
+  ASSERT_TRUE(one.ok());
+  EXPECT_EQ(one->interface_alias, "Ethernet");
+  EXPECT_EQ(one->ipv4_prefix_length, "24");
+  EXPECT_EQ(adapter_score(*one), 100);
 
   // The virtual switch (70) comes first, the disconnected Ethernet (0) last.
   const auto three = parse_ip_configuration(decoded_fixture("ipconfig-json/three-adapters.json"));
   const AdapterConfig wifi{"Wi-Fi", "Intel(R) Wi-Fi 6E AX211 160MHz", "Up", "192.168.10.24", "24",
-                           "192.168.10.1", {"192.168.10.1", "2001:db8:10::1"}, std::nullopt};
+                           "192.168.10.1", {"192.168.10.1", "2001:db8:10::1"}};
   EXPECT_EQ(three, wifi);
 
   const auto japanese = parse_ip_configuration(decoded_fixture("ipconfig-json/japanese-alias.json"));
-  EXPECT_EQ(japanese.interface_alias, "イーサネット 2");
+  EXPECT_EQ(japanese->interface_alias, "イーサネット 2");
 
   const auto isolated = parse_ip_configuration(decoded_fixture("ipconfig-json/null-gateway.json"));
-  EXPECT_FALSE(isolated.error);
-  EXPECT_EQ(isolated.ipv4_default_gateway, "");
-  EXPECT_TRUE(isolated.dns_servers.empty());
-  EXPECT_EQ(adapter_score(isolated), 60);
+  ASSERT_TRUE(isolated.ok());
+  EXPECT_EQ(isolated->ipv4_default_gateway, "");
+  EXPECT_TRUE(isolated->dns_servers.empty());
+  EXPECT_EQ(adapter_score(*isolated), 60);
 }
 
 TEST(IpConfiguration, HighestScoreWinsAndTheLastOfEquals) {
@@ -79,8 +79,8 @@ TEST(IpConfiguration, HighestScoreWinsAndTheLastOfEquals) {
   };
   for (const auto& c : cases) {
     const auto chosen = parse_ip_configuration(c.output);
-    EXPECT_FALSE(chosen.error) << c.output;
-    EXPECT_EQ(chosen.interface_alias, c.chosen) << c.output;
+    ASSERT_TRUE(chosen.ok()) << c.output;
+    EXPECT_EQ(chosen->interface_alias, c.chosen) << c.output;
   }
 }
 
@@ -108,13 +108,14 @@ TEST(IpConfiguration, FieldRules) {
       R"({"InterfaceAlias":" Wi-Fi ","InterfaceDescription":null,"NetAdapterStatus":true,)"
       R"("IPv4Address":["10.0.0.2"],"IPv4PrefixLength":24,"IPv4DefaultGateway":{"x":1},)"
       R"("DnsServers":["fe80::1","",5,null,["x"],"192.168.1.1"]})");
-  EXPECT_EQ(a.interface_alias, " Wi-Fi ");
-  EXPECT_EQ(a.interface_description, "");
-  EXPECT_EQ(a.net_adapter_status, "true");
-  EXPECT_EQ(a.ipv4_address, "");
-  EXPECT_EQ(a.ipv4_prefix_length, "24");
-  EXPECT_EQ(a.ipv4_default_gateway, "");
-  EXPECT_EQ(a.dns_servers, (std::vector<std::string>{"fe80::1", "192.168.1.1"}));
+  ASSERT_TRUE(a.ok());
+  EXPECT_EQ(a->interface_alias, " Wi-Fi ");
+  EXPECT_EQ(a->interface_description, "");
+  EXPECT_EQ(a->net_adapter_status, "true");
+  EXPECT_EQ(a->ipv4_address, "");
+  EXPECT_EQ(a->ipv4_prefix_length, "24");
+  EXPECT_EQ(a->ipv4_default_gateway, "");
+  EXPECT_EQ(a->dns_servers, (std::vector<std::string>{"fe80::1", "192.168.1.1"}));
 
   const auto b = parse_ip_configuration(R"({"IPv4PrefixLength":null,"DnsServers":"192.168.1.1","interfacealias":"x"})");
   EXPECT_EQ(b, AdapterConfig{});
@@ -129,33 +130,31 @@ TEST(IpConfiguration, NoCandidateIsNoAdapterWithoutError) {
 TEST(IpConfiguration, UnreadableOutputIsAParseError) {
   for (const std::string output : {"", "\r\n", "[{}] x", "{\"InterfaceAlias\":", "[1e999]"}) {
     const auto a = parse_ip_configuration(output);
-    ASSERT_TRUE(a.error) << output;
-    EXPECT_TRUE(a.error->starts_with("JSON parse error: ")) << *a.error;
-    EXPECT_GT(a.error->size(), std::string("JSON parse error: ").size());
-    EXPECT_EQ(a.interface_alias, "");
+    ASSERT_FALSE(a.ok()) << output;
+    EXPECT_TRUE(a.error().starts_with("JSON parse error: ")) << a.error();
+    EXPECT_GT(a.error().size(), std::string("JSON parse error: ").size());
   }
 }
 
 TEST(IpConfiguration, DeeplyNestedOutputIsAParseError) {
   const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
   const auto a = parse_ip_configuration(R"([{"InterfaceAlias":"Wi-Fi","Extra":)" + deep + "}]");
-  ASSERT_TRUE(a.error);
-  EXPECT_EQ(*a.error, "JSON parse error: nested deeper than 64 levels");
-  EXPECT_EQ(a.interface_alias, "");
+  ASSERT_FALSE(a.ok());
+  EXPECT_EQ(a.error(), "JSON parse error: nested deeper than 64 levels");
   // Within the bound the extra key is simply not read.
   const std::string fits = std::string(60, '[') + std::string(60, ']');
-  EXPECT_EQ(parse_ip_configuration(R"([{"InterfaceAlias":"Wi-Fi","Extra":)" + fits + "}]").interface_alias, "Wi-Fi");
+  EXPECT_EQ(parse_ip_configuration(R"([{"InterfaceAlias":"Wi-Fi","Extra":)" + fits + "}]")->interface_alias, "Wi-Fi");
 }
 
 TEST(IpConfiguration, ReadsThroughOnePowershellRun) {
   ScriptedRunner runner{exited(0, decoded_fixture("ipconfig-json/three-adapters.json"))};
-  EXPECT_EQ(read_ip_configuration(runner).interface_alias, "Wi-Fi");
+  EXPECT_EQ(read_ip_configuration(runner)->interface_alias, "Wi-Fi");
   ASSERT_EQ(runner.calls.size(), 1u);
   EXPECT_EQ(runner.calls[0], (testing::Invocation{"powershell", "-NoProfile", "-NonInteractive", "-ExecutionPolicy",
                                                    "Bypass", "-Command", std::string(ip_configuration_script())}));
 }
 
-TEST(IpConfiguration, ToolFailuresSetTheError) {
+TEST(IpConfiguration, ToolFailuresAreFailures) {
   const struct {
     ToolRun run;
     std::string error;
@@ -169,11 +168,8 @@ TEST(IpConfiguration, ToolFailuresSetTheError) {
   for (const auto& c : cases) {
     ScriptedRunner runner{c.run};
     const auto a = read_ip_configuration(runner);
-    ASSERT_TRUE(a.error);
-    EXPECT_EQ(*a.error, c.error);
-    AdapterConfig empty;
-    empty.error = c.error;
-    EXPECT_EQ(a, empty);
+    ASSERT_FALSE(a.ok());
+    EXPECT_EQ(a.error(), c.error);
   }
 }
 
