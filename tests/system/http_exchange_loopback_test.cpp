@@ -74,6 +74,17 @@ class OneShotServer {
       if (client_ != kNoSocket) ::shutdown(client_, 2);
     }
     ::shutdown(listener_, 2);
+    // Shutting a listener down does not wake accept under wine; a connection
+    // of our own does, everywhere.
+    if (listening) {
+      const Socket waker = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      address.sin_port = htons(port);
+      ::connect(waker, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      close_socket(waker);
+    }
     woken_.notify_all();
     if (thread_.joinable()) thread_.join();
     close_socket(listener_);
