@@ -12,6 +12,7 @@ constexpr int kSendFlags = 0;
 #else
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
 using Socket = int;
@@ -19,6 +20,7 @@ constexpr Socket kNoSocket = -1;
 constexpr int kSendFlags = MSG_NOSIGNAL;
 #endif
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -69,21 +71,6 @@ class OneShotServer {
     {
       std::lock_guard lock(mutex_);
       done_ = true;
-      // A server still in accept, recv or send (a client that never came, or
-      // one that went without its close reaching us, as under wine) wakes up.
-      if (client_ != kNoSocket) ::shutdown(client_, 2);
-    }
-    ::shutdown(listener_, 2);
-    // Shutting a listener down does not wake accept under wine; a connection
-    // of our own does, everywhere.
-    if (listening) {
-      const Socket waker = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      address.sin_port = htons(port);
-      ::connect(waker, reinterpret_cast<sockaddr*>(&address), sizeof address);
-      close_socket(waker);
     }
     woken_.notify_all();
     if (thread_.joinable()) thread_.join();
@@ -102,19 +89,34 @@ class OneShotServer {
   bool listening = false;
 
  private:
-  void serve() {
-    const Socket client = ::accept(listener_, nullptr, nullptr);
-    {
-      std::lock_guard lock(mutex_);
-      if (done_) {
-        close_socket(client);
-        return;
+  // Waits in short slices until `s` can be read (or written) or the server
+  // goes. Under wine neither shutting a socket down nor closing it from
+  // another thread wakes a blocked accept or send, so nothing here blocks
+  // for longer than a slice.
+  bool ready(Socket s, bool to_write) {
+    for (;;) {
+      {
+        std::lock_guard lock(mutex_);
+        if (done_) return false;
       }
-      client_ = client;
+      fd_set set;
+      FD_ZERO(&set);
+      FD_SET(s, &set);
+      timeval slice{0, 50 * 1000};
+      const int n = ::select(static_cast<int>(s) + 1, to_write ? nullptr : &set, to_write ? &set : nullptr, nullptr,
+                             &slice);
+      if (n != 0) return n > 0;
     }
+  }
+
+  void serve() {
+    if (!ready(listener_, false)) return;
+    const Socket client = ::accept(listener_, nullptr, nullptr);
+    if (client == kNoSocket) return;
     if (then_ != Then::close_at_once) {
       char buffer[512];
       for (;;) {
+        if (!ready(client, false)) break;
         const auto got = ::recv(client, buffer, sizeof buffer, 0);
         if (got <= 0) break;
         std::lock_guard lock(mutex_);
@@ -122,7 +124,10 @@ class OneShotServer {
         if (request_.find("\r\n\r\n") != std::string::npos) break;
       }
       for (std::size_t at = 0; at < answer_.size();) {
-        const auto sent = ::send(client, answer_.data() + at, static_cast<int>(answer_.size() - at), kSendFlags);
+        if (!ready(client, true)) break;
+        // Small pieces, so that a socket select calls writable takes each at once.
+        const auto piece = std::min<std::size_t>(answer_.size() - at, 1024);
+        const auto sent = ::send(client, answer_.data() + at, static_cast<int>(piece), kSendFlags);
         if (sent <= 0) break;  // the client stopped reading and went
         at += static_cast<std::size_t>(sent);
       }
@@ -131,17 +136,12 @@ class OneShotServer {
         woken_.wait(lock, [this] { return done_; });
       }
     }
-    {
-      std::lock_guard lock(mutex_);
-      client_ = kNoSocket;
-    }
     close_socket(client);
   }
 
   std::string answer_;
   Then then_;
   Socket listener_;
-  Socket client_ = kNoSocket;
   std::mutex mutex_;
   std::condition_variable woken_;
   bool done_ = false;
