@@ -67,6 +67,11 @@ void GtkShell::open(const AppContext& context) {
   g_object_unref(web_context);
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_javascript(settings, TRUE);
+  // The page is a light document (no 3D, video or canvas). Compositing it
+  // costs a GL context, which on software GL (virtual machines, remote
+  // sessions, Xvfb) delays the first paint by a fifth; painting it directly
+  // does not.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 #ifdef NDEBUG
   webkit_settings_set_enable_developer_extras(settings, FALSE);
 #else
