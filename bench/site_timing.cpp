@@ -35,7 +35,7 @@ std::vector<DiagnosticResult> sequential_diagnosis(ProcessRunner& runner, TcpCon
   items.push_back(gateway_item(adapter, ran_at));
   items.push_back(dns_item(adapter, ran_at));
   items.push_back(wifi_item(link, ran_at));
-  items.push_back(gateway_ping_item(runner, adapter ? adapter->ipv4_default_gateway : std::string(), ran_at));
+  items.push_back(gateway_ping_item(runner, gateway_of(adapter), ran_at));
   items.push_back(dns_resolve_item(runner, ran_at));
   items.push_back(internet_reachability_item(connector, http, ran_at));
   return items;

@@ -21,8 +21,7 @@ std::vector<DiagnosticResult> run_basic_diagnosis(ProcessRunner& runner, TcpConn
     return internet_reachability_item(connector, http, ran_at);
   });
   const AdapterRead adapter = read_ip_configuration(runner);
-  DiagnosticResult gateway_ping =
-      gateway_ping_item(runner, adapter ? adapter->ipv4_default_gateway : std::string(), ran_at);
+  DiagnosticResult gateway_ping = gateway_ping_item(runner, gateway_of(adapter), ran_at);
 
   std::vector<DiagnosticResult> items;
   items.reserve(8);

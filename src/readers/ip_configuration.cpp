@@ -119,6 +119,8 @@ AdapterRead parse_ip_configuration(std::string_view stdout_text) {
   return chosen;
 }
 
+std::string gateway_of(const AdapterRead& read) { return read ? read->ipv4_default_gateway : std::string(); }
+
 AdapterRead read_ip_configuration(ProcessRunner& runner) {
   const auto text = stdout_or_error(runner.run_powershell_script(std::string(kScript)));
   if (!text) return failure(text.error());

@@ -25,6 +25,9 @@ struct AdapterConfig {
 // The configuration read, or why it could not be read.
 using AdapterRead = Expected<AdapterConfig>;
 
+// The read's IPv4 default gateway; empty when the read failed.
+std::string gateway_of(const AdapterRead& read);
+
 // The script given to run_powershell_script: UTF-8 output, compressed JSON.
 std::string_view ip_configuration_script();
 

@@ -19,8 +19,7 @@ PingSample no_gateway_sample() {
 // A failed reading shows only as an empty gateway, and so does a text that
 // ping would misread.
 std::string default_gateway(ProcessRunner& runner) {
-  const AdapterRead adapter = read_ip_configuration(runner);
-  std::string gateway = adapter ? adapter->ipv4_default_gateway : std::string();
+  std::string gateway = gateway_of(read_ip_configuration(runner));
   return is_pingable_target(gateway) ? gateway : std::string();
 }
 

@@ -51,6 +51,7 @@ TEST(IpConfiguration, RecordedOutputs) {
   EXPECT_EQ(three, wifi);
 
   const auto japanese = parse_ip_configuration(decoded_fixture("ipconfig-json/japanese-alias.json"));
+  ASSERT_TRUE(japanese.ok());
   EXPECT_EQ(japanese->interface_alias, "イーサネット 2");
 
   const auto isolated = parse_ip_configuration(decoded_fixture("ipconfig-json/null-gateway.json"));
