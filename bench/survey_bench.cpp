@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/lan_neighbors.hpp"
+#include "readers/arp.hpp"
 #include "tools/wifi_scan.hpp"
 
 namespace {

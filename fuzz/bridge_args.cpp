@@ -19,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (args.is_object()) {
     const Args decoded("fuzz", args);
-    try { decoded.required_string("target"); } catch (const ArgumentError&) {}
-    try { decoded.optional_string("target"); } catch (const ArgumentError&) {}
-    try { decoded.boolean("masked"); } catch (const ArgumentError&) {}
-    try { decoded.unsigned_integer("sequence"); } catch (const ArgumentError&) {}
-    try { decoded.results("results"); } catch (const ArgumentError&) {}
+    try { decoded.required_string("target"); } catch (const DecodeError&) {}
+    try { decoded.optional_string("target"); } catch (const DecodeError&) {}
+    try { decoded.boolean("masked"); } catch (const DecodeError&) {}
+    try { decoded.unsigned_integer("sequence"); } catch (const DecodeError&) {}
+    try { decoded.results("results"); } catch (const DecodeError&) {}
   }
   const auto results = decode_results(args);
   if (results) to_json(results.value()).dump();

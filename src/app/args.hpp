@@ -1,52 +1,78 @@
 #pragma once
-// Decoding of one command's argument object, kind by kind. A fault throws
-// ArgumentError with the bridge's full failure text; the dispatcher catches it,
-// so handlers read their arguments in table order and stop at the first fault.
+// One command's argument object, read key by key through the bridge's field
+// reader in the order the handler asks. A fault throws DecodeError with the
+// bridge's whole failure text ("command <name> missing required key <key>",
+// "invalid args `<key>` for command `<name>`: <reason>"); the dispatcher
+// answers it, so a handler stops at its first fault.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "model/diagnostic_result.hpp"
+#include "model/json_fields.hpp"
 
 namespace korrin {
-
-struct ArgumentError {
-  std::string text;
-};
 
 class Args {
  public:
   Args(std::string_view command, const json& object) : command_(command), object_(object) {}
 
-  // A JSON string, unchanged. Absent or null: missing / invalid.
-  std::string required_string(std::string_view key) const;
+  // A JSON string, unchanged. Absent: missing; null: invalid.
+  std::string required_string(std::string_view key) const { return required(key, read::text); }
   // Absent or null: nothing; a JSON string: that text.
-  std::optional<std::string> optional_string(std::string_view key) const;
+  std::optional<std::string> optional_string(std::string_view key) const { return optional(key, read::text); }
   // JSON true or false only.
-  bool boolean(std::string_view key) const;
+  bool boolean(std::string_view key) const { return required(key, read::boolean); }
   // A JSON integer 0..2^64-1 written without fraction or exponent.
-  std::uint64_t unsigned_integer(std::string_view key) const;
+  std::uint64_t unsigned_integer(std::string_view key) const {
+    return required(key, [](const json& v) { return read::unsigned_integer(v); });
+  }
   // A JSON array of at most `most` strings, each unchanged.
-  std::vector<std::string> string_list(std::string_view key, std::size_t most) const;
+  std::vector<std::string> string_list(std::string_view key, std::size_t most) const {
+    return required(key, [most](const json& v) { return read::list(v, read::text, most); });
+  }
   // A result list by the record decoding rules.
-  std::vector<DiagnosticResult> results(std::string_view key) const;
-  // Absent or null: nothing; else the value through `decode`, whose failure
-  // text becomes the reason.
+  std::vector<DiagnosticResult> results(std::string_view key) const {
+    return required(key, [](const json& v) { return value_or_throw(decode_results(v)); });
+  }
+  // Absent or null: nothing; else the value through the record's decoder.
   template <class T>
   std::optional<T> optional_record(std::string_view key, Expected<T> (*decode)(const json&)) const {
-    const auto it = object_.find(key);
-    if (it == object_.end() || it->is_null()) return std::nullopt;
-    auto decoded = decode(*it);
-    if (!decoded) invalid(key, decoded.error());
-    return std::move(decoded).value();
+    return optional(key, [decode](const json& v) { return value_or_throw(decode(v)); });
   }
 
  private:
-  const json& require(std::string_view key) const;
+  template <class Decode>
+  using Decoded = std::invoke_result_t<Decode, const json&>;
+
+  template <class Decode>
+  Decoded<Decode> required(std::string_view key, Decode decode) const {
+    const auto it = object_.find(key);
+    if (it == object_.end()) missing(key);
+    return through(key, *it, decode);
+  }
+
+  template <class Decode>
+  std::optional<Decoded<Decode>> optional(std::string_view key, Decode decode) const {
+    const auto it = object_.find(key);
+    if (it == object_.end() || it->is_null()) return std::nullopt;
+    return through(key, *it, decode);
+  }
+
+  template <class Decode>
+  Decoded<Decode> through(std::string_view key, const json& value, Decode decode) const {
+    try {
+      return decode(value);
+    } catch (const DecodeError& e) {
+      invalid(key, e.text);
+    }
+  }
+
+  [[noreturn]] void missing(std::string_view key) const;
   [[noreturn]] void invalid(std::string_view key, const std::string& reason) const;
 
   std::string_view command_;

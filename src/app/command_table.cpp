@@ -32,6 +32,10 @@ WorkReportInput work_report_input(const Args& args) {
   return input;
 }
 
+std::optional<std::string> registry_vendor(std::string_view address) {
+  return vendor_of(embedded_vendors(), address);
+}
+
 }  // namespace
 
 const std::vector<Command>& command_table() {
@@ -61,12 +65,12 @@ const std::vector<Command>& command_table() {
       {"run_gateway_stability_check",
        [](const Args&) -> Answer {
          SystemRunner runner;
-         return stability_json(run_gateway_stability_check(runner));
+         return to_json(run_gateway_stability_check(runner));
        }},
       {"run_limited_ping_check",
        [](const Args&) -> Answer {
          SystemRunner runner;
-         return ping_check_json(run_limited_ping_check(runner));
+         return to_json(run_limited_ping_check(runner));
        }},
       {"ping_once",
        [](const Args& args) -> Answer {
@@ -97,17 +101,17 @@ const std::vector<Command>& command_table() {
          return to_json(*result);
        }},
       {"build_work_report",
-       [](const Args& args) -> Answer { return json(build_work_report(work_report_input(args))); }},
+       [](const Args& args) -> Answer { return json(build_work_report(work_report_input(args), registry_vendor)); }},
       {"save_work_report",
        [](const Args& args) -> Answer {
-         auto saved = save_work_report(work_report_input(args));
+         auto saved = save_work_report(work_report_input(args), registry_vendor);
          if (!saved) return failure(saved.error());
          return to_json(saved.value());
        }},
       {"lookup_vendors",
        [](const Args& args) -> Answer {
          const auto addresses = args.string_list("addresses", kMaxVendorAddresses);
-         return lookup_vendors(embedded_vendors(), addresses);
+         return to_json(lookup_vendors(embedded_vendors(), addresses));
        }},
   };
   return table;

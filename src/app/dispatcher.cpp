@@ -14,7 +14,7 @@ Answer run_command(const Command& command, const json& args) {
   const Args decoded(command.name, args.is_object() ? args : empty);
   try {
     return command.handler(decoded);
-  } catch (const ArgumentError& e) {
+  } catch (const DecodeError& e) {
     return failure(e.text);
   } catch (const std::bad_alloc&) {
     // The handler's memory is freed by now, so this short text fits.

@@ -15,13 +15,15 @@ DiagnosticResult wifi_item(const WifiLinkRead& read, std::string_view ran_at) {
   }
   const WifiLinkInfo& link = *read;
   if (link.location_denied) {
-    return make_result(id, title, DiagnosticStatus::warning,
+    auto refused = make_result(id, title, DiagnosticStatus::warning,
                        "位置情報へのアクセスがオフのため、Wi-Fi 情報を読み取れませんでした。",
                        "位置情報へのアクセスがオフになっているため、Windows が Wi-Fi 情報の読み取りを許可しませんでした。",
                        std::string(kLocationSettingsPath),
                        {make_evidence("確認方法", "netsh wlan show interfaces"),
                         make_evidence("原因", "位置情報のアクセス許可がありません")},
                        ran_at);
+    refused.cause = kCauseLocationPermission;
+    return refused;
   }
   if (!is_connected_state(link.state)) {
     return make_result(id, title, DiagnosticStatus::unknown, "Wi-Fi 接続は確認できませんでした。",

@@ -28,8 +28,12 @@ struct DiagnosticResult {
   std::string suggestion;
   std::vector<EvidenceItem> evidence;
   std::string ran_at;
+  // Empty, or what the page can act on (such as kCauseLocationPermission of the Wi-Fi records); in JSON
+  // the key `cause` follows ranAt only when there is one.
+  std::string cause;
   bool operator==(const DiagnosticResult&) const = default;
 };
+
 
 // Evidence constructor: copies both texts.
 EvidenceItem make_evidence(std::string_view label, std::string_view value);
@@ -47,8 +51,9 @@ json to_json(const EvidenceItem& item);
 json to_json(const DiagnosticResult& result);
 json to_json(const std::vector<DiagnosticResult>& results);
 
-// Decodes the list the page sends back. The failure text is the reason only
-// ("missing field `ranAt`", ...); the bridge wraps it with key and command.
+// Decodes the list the page sends back (keys in any order, unknown keys
+// ignored, exact types). The failure text is the reason only ("missing field
+// `ranAt`", ...); the bridge wraps it with key and command.
 Expected<std::vector<DiagnosticResult>> decode_results(const json& value);
 
 // Whole seconds since 1970-01-01 UTC in decimal; "0" before that instant.

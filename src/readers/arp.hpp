@@ -7,27 +7,16 @@
 #include <vector>
 
 #include "base/expected.hpp"
+#include "model/lan_records.hpp"
 #include "system/process.hpp"
 
 namespace korrin {
-
-// One row of the cache.
-struct LanNeighbor {
-  std::string ip_address;
-  std::string mac_address;
-  std::string entry_type;
-  std::string interface;
-  bool operator==(const LanNeighbor&) const = default;
-};
 
 // At most this many rows reach the page.
 inline constexpr std::size_t kMaxNeighbors = 50;
 
 // Strict dotted quad, not 0.0.0.0, not 255.255.255.255, not multicast.
 bool is_usable_unicast_ipv4(std::string_view text);
-
-// Six two-digit hexadecimal parts joined by "-" (when the text has one) or ":".
-bool is_mac_address(std::string_view text);
 
 // Every qualifying row of the tool's text, in ascending address order,
 // repeats removed, at most 50.

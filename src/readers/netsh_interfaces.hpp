@@ -5,24 +5,10 @@
 #include <string_view>
 
 #include "base/expected.hpp"
+#include "model/wifi_records.hpp"
 #include "system/process.hpp"
 
 namespace korrin {
-
-// The fields of the current link; every text starts empty.
-struct WifiLinkInfo {
-  std::string state;
-  std::string ssid;
-  // Spaces removed, percent sign kept: "85%".
-  std::string signal;
-  std::string rssi;
-  std::string radio_type;
-  std::string channel;
-  std::string authentication;
-  // Windows refused the read because location access is off.
-  bool location_denied = false;
-  bool operator==(const WifiLinkInfo&) const = default;
-};
 
 // The "Key : value" lines of netsh's output, one block per interface (from
 // its Name line): the first connected interface, else the last one listed.

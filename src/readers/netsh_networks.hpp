@@ -8,21 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "model/wifi_records.hpp"
 #include "system/process.hpp"
 
 namespace korrin {
-
-// One access point; every field a text as the tool printed it, or a placeholder.
-struct WifiNetwork {
-  std::string ssid;
-  std::string bssid;
-  std::string signal;
-  std::string channel;
-  std::string band;
-  std::string radio_type;
-  std::string authentication;
-  bool operator==(const WifiNetwork&) const = default;
-};
 
 // The placeholder of a field the listing left blank.
 inline constexpr std::string_view kUnknownValue = "不明";

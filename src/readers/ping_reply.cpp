@@ -24,10 +24,8 @@ bool is_echo_reply(const ToolOutput& output, std::string_view target) {
          output.stdout_text.find("TTL=") != std::string::npos;
 }
 
-namespace {
-
-PingSample ping_attempt(ProcessRunner& runner, const std::string& target, std::uint64_t sequence,
-                        std::uint32_t timeout_ms) {
+PingSample read_ping(ProcessRunner& runner, const std::string& target, std::uint64_t sequence,
+                     std::uint32_t timeout_ms) {
   const PingRun ping = run_ping(runner, target, timeout_ms);
   const ToolRun& run = ping.run;
   PingSample sample;
@@ -47,8 +45,6 @@ PingSample ping_attempt(ProcessRunner& runner, const std::string& target, std::u
   return sample;
 }
 
-}  // namespace
-
 bool is_pingable_target(std::string_view target) {
   if (!target.empty() && (target.front() == '-' || target.front() == '/')) return false;
   for (const char c : target) {
@@ -62,13 +58,6 @@ PingRun run_ping(ProcessRunner& runner, const std::string& target, std::uint32_t
   ToolRun run = runner.run_tool("ping", {"-n", "1", "-w", std::to_string(timeout_ms), target});
   const auto elapsed = elapsed_ms(start);
   return PingRun{std::move(run), elapsed};
-}
-
-std::vector<PingSample> run_ping_series(ProcessRunner& runner, const std::string& target, std::uint64_t count,
-                                        std::uint32_t timeout_ms) {
-  std::vector<PingSample> samples;
-  for (std::uint64_t k = 0; k < count; ++k) samples.push_back(ping_attempt(runner, target, k + 1, timeout_ms));
-  return samples;
 }
 
 }  // namespace korrin

@@ -1,7 +1,6 @@
 #pragma once
-// Echo requests through the system's own ping, one process per attempt, each
-// attempt timed around the whole process run, and whether one `ping` run got
-// an echo reply. Exit status 0 alone is not enough
+// One echo request through the system's own ping, timed around the whole
+// process run, and whether that `ping` run got an echo reply. Exit status 0 alone is not enough
 // for IPv4: ping also exits 0 when the only answer is the local stack's
 // "Destination host unreachable". IPv4 echo reply lines carry "TTL=" in every
 // display language; IPv6 reply lines carry no TTL, so there the exit status
@@ -11,8 +10,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "model/ping_records.hpp"
 #include "system/process.hpp"
 
 namespace korrin {
@@ -25,17 +24,6 @@ bool names_ipv6_exchange(std::string_view stdout_text);
 // True when ping, given `target`, exited 0 and either the exchange was IPv6
 // or its standard output holds an IPv4 echo reply line.
 bool is_echo_reply(const ToolOutput& output, std::string_view target);
-
-// One attempt of a series.
-struct PingSample {
-  // 1-based position in the series; 0 only in a placeholder for a series not run.
-  std::uint64_t sequence = 0;
-  bool success = false;
-  // Whole milliseconds of the process run, start-up included.
-  std::uint64_t elapsed_ms = 0;
-  std::string message;
-  bool operator==(const PingSample&) const = default;
-};
 
 // False for a text that ping would not read as one target: one starting with
 // "-" or "/" (an option: "-t" pings without end) or holding a control
@@ -50,9 +38,9 @@ struct PingRun {
 };
 PingRun run_ping(ProcessRunner& runner, const std::string& target, std::uint32_t timeout_ms);
 
-// `count` attempts of run_ping, back to back. Never fails as a whole: a start
-// failure, no reply or an unreachable answer become the attempt's sample.
-std::vector<PingSample> run_ping_series(ProcessRunner& runner, const std::string& target, std::uint64_t count,
-                                        std::uint32_t timeout_ms);
+// One attempt of run_ping as a sample with `sequence`. Never fails: a start
+// failure, no reply or an unreachable answer become the sample's message.
+PingSample read_ping(ProcessRunner& runner, const std::string& target, std::uint64_t sequence,
+                     std::uint32_t timeout_ms);
 
 }  // namespace korrin

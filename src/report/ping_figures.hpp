@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "readers/ping_reply.hpp"
+#include "model/ping_records.hpp"
 
 namespace korrin {
 

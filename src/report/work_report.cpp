@@ -5,7 +5,6 @@
 #include "report/report_file.hpp"
 #include "report/report_text.hpp"
 #include "system/text.hpp"
-#include "tools/vendors.hpp"
 
 namespace korrin {
 namespace {
@@ -18,7 +17,7 @@ constexpr std::size_t kReportedNetworks = 10;
 // masked when they hold an address.
 struct Printer {
   bool masked;
-  const VendorLookup& vendor_of;
+  const VendorOf& vendor_of;
   // " / vendor" where the registry names one.
   std::string vendor(std::string_view address) const {
     if (!vendor_of) return {};
@@ -142,7 +141,7 @@ void port_lines(std::vector<std::string>& lines, const WorkReportInput& in, cons
 }  // namespace
 
 std::string build_work_report_text(const WorkReportInput& input, const LocalTime& created, std::string_view pc_name,
-                                   const VendorLookup& vendor_of) {
+                                   const VendorOf& vendor_of) {
   const Printer print{input.masked, vendor_of};
   std::vector<std::string> lines;
   lines.push_back("現場作業レポート");
@@ -169,13 +168,12 @@ std::string work_report_file_name(const LocalTime& time, bool masked) {
   return "korrin-work-report-" + local_time_stamp(time) + (masked ? "-masked" : "") + ".txt";
 }
 
-std::string build_work_report(const WorkReportInput& input) {
-  return build_work_report_text(input, local_time_at(std::chrono::system_clock::now()), computer_name(),
-                                [](std::string_view address) { return vendor_of(embedded_vendors(), address); });
+std::string build_work_report(const WorkReportInput& input, const VendorOf& vendor_of) {
+  return build_work_report_text(input, local_time_at(std::chrono::system_clock::now()), computer_name(), vendor_of);
 }
 
-Expected<SavedReport> save_work_report(const WorkReportInput& input) {
-  const std::string text = build_work_report(input);
+Expected<SavedReport> save_work_report(const WorkReportInput& input, const VendorOf& vendor_of) {
+  const std::string text = build_work_report(input, vendor_of);
   const auto folder = user_report_folder();
   if (!folder) return failure(folder.error());
   return save_report_in(

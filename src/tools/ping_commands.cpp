@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "readers/ip_configuration.hpp"
+#include "readers/ping_reply.hpp"
 #include "system/text.hpp"
 
 namespace korrin {
@@ -23,37 +24,21 @@ std::string default_gateway(ProcessRunner& runner) {
   return is_pingable_target(gateway) ? gateway : std::string();
 }
 
-json optional_ms(const std::optional<std::uint64_t>& ms) { return ms ? json(*ms) : json(nullptr); }
-
-json samples_json(const std::vector<PingSample>& samples) {
-  json list = json::array();
-  for (const auto& s : samples) list.push_back(to_json(s));
-  return list;
-}
-
 }  // namespace
 
-PingSeriesSummary summarize_ping_series(const std::vector<PingSample>& samples) {
-  PingSeriesSummary summary;
-  summary.sent = samples.size();
-  std::uint64_t total_ms = 0;
-  for (const auto& s : samples) {
-    if (!s.success) continue;
-    ++summary.received;
-    total_ms += s.elapsed_ms;
-    summary.max_ms = std::max(summary.max_ms.value_or(0), s.elapsed_ms);
-  }
-  if (summary.sent > 0) summary.loss_percent = (summary.sent - summary.received) * 100 / summary.sent;
-  if (summary.received > 0) summary.average_ms = total_ms / summary.received;
-  return summary;
+std::vector<PingSample> run_ping_series(ProcessRunner& runner, const std::string& target, std::uint64_t count,
+                                        std::uint32_t timeout_ms) {
+  std::vector<PingSample> samples;
+  for (std::uint64_t k = 0; k < count; ++k) samples.push_back(read_ping(runner, target, k + 1, timeout_ms));
+  return samples;
 }
 
 namespace {
 
 // Both gateway checks: `count` pings to the default gateway and their
 // figures, or without a gateway the placeholder sample and a loss of 100.
-PingSeriesResult ping_gateway(ProcessRunner& runner, std::uint64_t count, std::uint32_t timeout_ms) {
-  PingSeriesResult result;
+PingCheckResult ping_gateway(ProcessRunner& runner, std::uint64_t count, std::uint32_t timeout_ms) {
+  PingCheckResult result;
   const std::string gateway = default_gateway(runner);
   PingSeriesSummary summary;
   if (gateway.empty()) {
@@ -74,11 +59,11 @@ PingSeriesResult ping_gateway(ProcessRunner& runner, std::uint64_t count, std::u
 
 }  // namespace
 
-PingSeriesResult run_gateway_stability_check(ProcessRunner& runner) {
+StabilityCheckResult run_gateway_stability_check(ProcessRunner& runner) {
   return ping_gateway(runner, 5, kStabilityTimeoutMs);
 }
 
-PingSeriesResult run_limited_ping_check(ProcessRunner& runner) {
+PingCheckResult run_limited_ping_check(ProcessRunner& runner) {
   return ping_gateway(runner, 10, kPingTimeoutMs);
 }
 
@@ -93,47 +78,8 @@ Expected<PingOnceResult> ping_once(ProcessRunner& runner, const std::optional<st
     chosen = default_gateway(runner);
     if (chosen.empty()) return failure("デフォルトゲートウェイが取得できません。");
   }
-  auto samples = run_ping_series(runner, chosen, 1, kPingTimeoutMs);
-  PingOnceResult result{chosen, std::move(samples.front())};
-  result.sample.sequence = sequence;
-  return result;
-}
-
-namespace {
-
-// Both series answers; `maxMs` only where asked for.
-json series_json(const PingSeriesResult& r, bool with_max) {
-  json j = json::object();
-  j["target"] = r.target;
-  j["sent"] = r.sent;
-  j["received"] = r.received;
-  j["lossPercent"] = r.loss_percent;
-  j["averageMs"] = optional_ms(r.average_ms);
-  if (with_max) j["maxMs"] = optional_ms(r.max_ms);
-  j["samples"] = samples_json(r.samples);
-  return j;
-}
-
-}  // namespace
-
-json to_json(const PingSample& sample) {
-  json j = json::object();
-  j["sequence"] = sample.sequence;
-  j["success"] = sample.success;
-  j["elapsedMs"] = sample.elapsed_ms;
-  j["message"] = sample.message;
-  return j;
-}
-
-json stability_json(const PingSeriesResult& r) { return series_json(r, false); }
-
-json ping_check_json(const PingSeriesResult& r) { return series_json(r, true); }
-
-json to_json(const PingOnceResult& r) {
-  json j = json::object();
-  j["target"] = r.target;
-  j["sample"] = to_json(r.sample);
-  return j;
+  PingSample sample = read_ping(runner, chosen, sequence, kPingTimeoutMs);
+  return PingOnceResult{std::move(chosen), std::move(sample)};
 }
 
 }  // namespace korrin

@@ -49,25 +49,4 @@ Expected<PortCheckResult> check_common_ports(TcpConnector& connector, std::strin
   return result;
 }
 
-json to_json(const PortCheckItem& item) {
-  json j = json::object();
-  j["port"] = item.port;
-  j["label"] = item.label;
-  j["open"] = item.open;
-  j["status"] = item.status;
-  j["elapsedMs"] = item.elapsed_ms;
-  return j;
-}
-
-json to_json(const PortCheckResult& r) {
-  json j = json::object();
-  j["target"] = r.target;
-  j["checkedCount"] = r.checked_count;
-  json ports = json::array();
-  for (const auto& p : r.ports) ports.push_back(to_json(p));
-  j["ports"] = std::move(ports);
-  j["message"] = r.message;
-  return j;
-}
-
 }  // namespace korrin

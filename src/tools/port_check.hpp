@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/diagnostic_result.hpp"
 #include "base/expected.hpp"
+#include "model/lan_records.hpp"
 #include "system/ipv4.hpp"
 #include "system/tcp_connect.hpp"
 
@@ -34,23 +34,6 @@ inline constexpr std::array<CommonPort, 6> kCommonPorts = {{
 // Each attempt is abandoned after this long.
 inline constexpr std::chrono::milliseconds kPortProbeTimeout{700};
 
-// The outcome for one port.
-struct PortCheckItem {
-  std::uint16_t port = 0;
-  std::string label;
-  bool open = false;
-  std::string status;
-  std::uint64_t elapsed_ms = 0;
-};
-
-// The answer of check_common_ports.
-struct PortCheckResult {
-  std::string target;
-  std::uint64_t checked_count = 0;
-  std::vector<PortCheckItem> ports;
-  std::string message;
-};
-
 // Private, loopback and link-local ranges only.
 bool is_local_ipv4_target(const Ipv4Address& address);
 
@@ -61,8 +44,5 @@ PortCheckItem probe_port(TcpConnector& connector, const Ipv4Address& address, co
 // trimming, or one outside the local ranges, in that order and before any
 // connection; else probes the six ports one after another.
 Expected<PortCheckResult> check_common_ports(TcpConnector& connector, std::string_view target, bool confirmed);
-
-json to_json(const PortCheckItem& item);
-json to_json(const PortCheckResult& result);
 
 }  // namespace korrin

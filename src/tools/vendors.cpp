@@ -128,19 +128,11 @@ const VendorTable& embedded_vendors() {
   return table;
 }
 
-json lookup_vendors(const VendorTable& table, const std::vector<std::string>& addresses) {
-  json vendors = json::array();
-  for (const auto& address : addresses) {
-    const auto vendor = vendor_of(table, address);
-    if (vendor) {
-      vendors.push_back(*vendor);
-    } else {
-      vendors.push_back(nullptr);
-    }
-  }
-  json answer = json::object();
-  answer["vendors"] = std::move(vendors);
-  return answer;
+VendorLookup lookup_vendors(const VendorTable& table, const std::vector<std::string>& addresses) {
+  VendorLookup lookup;
+  lookup.vendors.reserve(addresses.size());
+  for (const auto& address : addresses) lookup.vendors.push_back(vendor_of(table, address));
+  return lookup;
 }
 
 }  // namespace korrin

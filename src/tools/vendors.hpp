@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/diagnostic_result.hpp"
+#include "model/lan_records.hpp"
 #include "system/mac_address.hpp"
 
 namespace korrin {
@@ -58,7 +58,7 @@ std::optional<std::string> vendor_of(const VendorTable& table, std::string_view 
 // The embedded table, inflated by the first caller (thread-safe).
 const VendorTable& embedded_vendors();
 
-// { "vendors": [string | null] }, one per address, in their order.
-json lookup_vendors(const VendorTable& table, const std::vector<std::string>& addresses);
+// The vendor of each address, in their order.
+VendorLookup lookup_vendors(const VendorTable& table, const std::vector<std::string>& addresses);
 
 }  // namespace korrin

@@ -92,47 +92,18 @@ WifiScanResult scan_nearby_wifi(ProcessRunner& runner) {
   WifiScanResult result;
   result.networks = merge_network_lists(lists);
   if (result.networks.empty()) {
-    result.message = location_denied ? location_denied_message()
-                                     : "Wi-Fi 情報を読み取れませんでした。WindowsのWi-Fi一覧を開いて周辺APが見えるか確認してください。";
+    if (location_denied) {
+      result.message = location_denied_message();
+      result.cause = kCauseLocationPermission;
+    } else {
+      result.message = "Wi-Fi 情報を読み取れませんでした。WindowsのWi-Fi一覧を開いて周辺APが見えるか確認してください。";
+    }
     return result;
   }
   result.count = result.networks.size();
   result.channel_summary = build_channel_summary(result.networks);
   result.message = "周辺 Wi-Fi 情報を読み取りました。" + std::to_string(lists.size()) + "経路で確認";
   return result;
-}
-
-json to_json(const WifiNetwork& n) {
-  json j = json::object();
-  j["ssid"] = n.ssid;
-  j["bssid"] = n.bssid;
-  j["signal"] = n.signal;
-  j["channel"] = n.channel;
-  j["band"] = n.band;
-  j["radioType"] = n.radio_type;
-  j["authentication"] = n.authentication;
-  return j;
-}
-
-json to_json(const ChannelSummary& s) {
-  json j = json::object();
-  j["channel"] = s.channel;
-  j["count"] = s.count;
-  j["strongestSignal"] = s.strongest_signal;
-  return j;
-}
-
-json to_json(const WifiScanResult& r) {
-  json j = json::object();
-  j["count"] = r.count;
-  json networks = json::array();
-  for (const auto& n : r.networks) networks.push_back(to_json(n));
-  j["networks"] = std::move(networks);
-  json channels = json::array();
-  for (const auto& s : r.channel_summary) channels.push_back(to_json(s));
-  j["channelSummary"] = std::move(channels);
-  j["message"] = r.message;
-  return j;
 }
 
 }  // namespace korrin

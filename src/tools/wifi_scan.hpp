@@ -7,27 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "model/diagnostic_result.hpp"
+#include "model/wifi_records.hpp"
 #include "readers/netsh_networks.hpp"
 #include "system/process.hpp"
 
 namespace korrin {
-
-// One channel of the summary.
-struct ChannelSummary {
-  std::string channel;
-  std::uint64_t count = 0;
-  std::string strongest_signal;
-  bool operator==(const ChannelSummary&) const = default;
-};
-
-// The answer of scan_nearby_wifi.
-struct WifiScanResult {
-  std::uint64_t count = 0;
-  std::vector<WifiNetwork> networks;
-  std::vector<ChannelSummary> channel_summary;
-  std::string message;
-};
 
 // At most this many channels in the summary.
 inline constexpr std::size_t kMaxChannels = 10;
@@ -41,9 +25,5 @@ std::vector<ChannelSummary> build_channel_summary(const std::vector<WifiNetwork>
 
 // Runs every route through `runner` and builds the answer; never fails.
 WifiScanResult scan_nearby_wifi(ProcessRunner& runner);
-
-json to_json(const WifiNetwork& network);
-json to_json(const ChannelSummary& summary);
-json to_json(const WifiScanResult& result);
 
 }  // namespace korrin

@@ -19,7 +19,7 @@ Outcome decode(const char* command, const char* args, F read) {
   const Args a(command, object);
   try {
     return json(read(a));
-  } catch (const ArgumentError& e) {
+  } catch (const DecodeError& e) {
     return e.text;
   }
 }

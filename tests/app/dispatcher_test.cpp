@@ -33,5 +33,16 @@ TEST(Dispatcher, WhatAHandlerThrowsBecomesTheCallsFailureText) {
   EXPECT_EQ(keys.error(), "command keys missing required key k");
 }
 
+TEST(CommandTable, BridgeOrder) {
+  std::vector<std::string_view> names;
+  for (const auto& command : command_table()) names.push_back(command.name);
+  const std::vector<std::string_view> expected = {
+      "health_check",     "run_basic_diagnosis", "build_report",       "save_report",
+      "run_gateway_stability_check", "run_limited_ping_check", "ping_once", "scan_nearby_wifi",
+      "read_lan_neighbors", "check_common_ports", "build_work_report", "save_work_report",
+      "lookup_vendors"};
+  EXPECT_EQ(names, expected);
+}
+
 }  // namespace
 }  // namespace korrin

@@ -125,10 +125,9 @@ TEST(BasicDiagnosis, IndependentPartsRunAtOnceAndThePingFollowsTheGateway) {
             to_json(untimed(run_basic_diagnosis(plain, plain_connector, plain_http))).dump());
 }
 
-// The Wi-Fi read hangs and is killed at its limit (30 s by default, short
-// here); every other item is what it would have been.
+// The Wi-Fi read hangs and is killed at its limit (short here); every other
+// item is what it would have been.
 TEST(BasicDiagnosis, AHungToolEndsOnlyItsOwnItem) {
-  EXPECT_EQ(RunnerLimits{}.time_limit, std::chrono::seconds(30));
   struct HungWifi final : ProcessRunner {
     MatchingRunner office = office_runner();
     SystemRunner real{RunnerLimits{std::chrono::milliseconds(300), 1u << 20}};

@@ -31,6 +31,7 @@ TEST(DiagnosticResult, EncodedListDecodesToEqualRecords) {
     run.back().status = statuses[i % 4];
   }
   run[3].evidence.clear();
+  run[4].cause = "location-permission";
   const auto back = decode_results(json::parse(to_json(run).dump()));
   ASSERT_TRUE(back.ok()) << back.error();
   EXPECT_EQ(back.value(), run);

@@ -7,6 +7,7 @@
 #include "report/ping_figures.hpp"
 #include "report/report_text.hpp"
 #include "support/fixtures.hpp"
+#include "tools/port_check.hpp"
 
 namespace korrin {
 namespace {
@@ -195,7 +196,7 @@ TEST(WorkReportText, WifiListsTheStrongestTenAndTheChannels) {
 // With a registry, access point and device lines end with the vendor of
 // their address, masked or not; addresses it does not name get nothing.
 TEST(WorkReportText, VendorsEndTheAccessPointAndDeviceLines) {
-  const VendorLookup registry = [](std::string_view address) -> std::optional<std::string> {
+  const VendorOf registry = [](std::string_view address) -> std::optional<std::string> {
     if (address == "0a:1b:2c:3d:4e:5f") return "ローカル管理アドレス";
     if (address == "00-1A-2B-3C-4D-5E") return "Example Networks, Inc.";
     return std::nullopt;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/dispatcher.hpp"
 #include "support/fakes.hpp"
 #include "support/fixtures.hpp"
@@ -25,6 +28,7 @@ const std::string kNulGateway =
     R"({"InterfaceAlias":"Wi-Fi","NetAdapterStatus":"Up","IPv4Address":"192.168.10.5",)"
     R"("IPv4DefaultGateway":"192.168.10.1\u0000-t"})";
 
+ToolRun ping_fixture(int code, const std::string& name) { return exited(code, decoded_fixture("ping/" + name)); }
 ToolRun office_configuration() { return exited(0, decoded_fixture("ipconfig-json/three-adapters.json")); }
 ToolRun no_gateway_configuration() { return exited(0, decoded_fixture("ipconfig-json/null-gateway.json")); }
 ToolRun reply() { return exited(0, decoded_fixture("ping/reply-en.txt")); }
@@ -97,7 +101,7 @@ TEST(GatewayStabilityCheck, FivePingsOfTwoSecondsToTheGateway) {
     total += result.samples[i].elapsed_ms;
   }
   EXPECT_EQ(result.average_ms, total / 5);
-  const auto j = stability_json(result);
+  const auto j = to_json(result);
   EXPECT_EQ(keys_of(j), (std::vector<std::string>{"target", "sent", "received", "lossPercent", "averageMs", "samples"}));
   EXPECT_EQ(j["samples"][4], to_json(result.samples[4]));
 }
@@ -136,7 +140,7 @@ TEST(GatewayStabilityCheck, MixedFailedAndUnstartableSeries) {
     EXPECT_EQ(messages, c.messages);
     if (c.received == 0) {
       EXPECT_FALSE(result.average_ms.has_value());
-      EXPECT_TRUE(stability_json(result)["averageMs"].is_null());
+      EXPECT_TRUE(to_json(result)["averageMs"].is_null());
     } else {
       EXPECT_TRUE(result.average_ms.has_value());
     }
@@ -156,7 +160,7 @@ TEST(LimitedPingCheck, TenPingsOfOneSecondWithAMaximum) {
   EXPECT_EQ(result.samples[9].sequence, 10u);
   EXPECT_EQ(result.max_ms, summarize_ping_series(result.samples).max_ms);
   ASSERT_TRUE(result.max_ms.has_value());
-  const auto j = ping_check_json(result);
+  const auto j = to_json(result);
   EXPECT_EQ(keys_of(j),
             (std::vector<std::string>{"target", "sent", "received", "lossPercent", "averageMs", "maxMs", "samples"}));
   EXPECT_EQ(j["maxMs"], *result.max_ms);
@@ -167,14 +171,14 @@ TEST(PingSeriesCommands, NoGatewayGivesThePlaceholderWithoutPinging) {
   for (const auto& configuration : {no_gateway_configuration(), ToolRun(failure(kNotFound)), exited(1, "", "boom"),
                                     exited(0, kOptionGateway), exited(0, kNulGateway)}) {
     ScriptedRunner stability{configuration};
-    EXPECT_EQ(stability_json(run_gateway_stability_check(stability)).dump(),
+    EXPECT_EQ(to_json(run_gateway_stability_check(stability)).dump(),
               R"({"target":"未取得","sent":0,"received":0,"lossPercent":100,"averageMs":null,"samples":[)"
               R"({"sequence":0,"success":false,"elapsedMs":0,"message":")" +
                   kPlaceholder + R"("}]})");
     EXPECT_EQ(stability.calls, std::vector<Invocation>{configuration_call()});
 
     ScriptedRunner limited{configuration};
-    EXPECT_EQ(ping_check_json(run_limited_ping_check(limited)).dump(),
+    EXPECT_EQ(to_json(run_limited_ping_check(limited)).dump(),
               R"({"target":"未取得","sent":0,"received":0,"lossPercent":100,"averageMs":null,"maxMs":null,"samples":[)"
               R"({"sequence":0,"success":false,"elapsedMs":0,"message":")" +
                   kPlaceholder + R"("}]})");
@@ -274,15 +278,90 @@ TEST(PingOnce, Failures) {
   }
 }
 
-TEST(PingCommands, BridgeOrder) {
-  std::vector<std::string_view> names;
-  for (const auto& command : command_table()) names.push_back(command.name);
-  const std::vector<std::string_view> expected = {
-      "health_check",     "run_basic_diagnosis", "build_report",       "save_report",
-      "run_gateway_stability_check", "run_limited_ping_check", "ping_once", "scan_nearby_wifi",
-      "read_lan_neighbors", "check_common_ports", "build_work_report", "save_work_report",
-      "lookup_vendors"};
-  EXPECT_EQ(names, expected);
+TEST(RunPingSeries, OneRunPerAttemptWithTheExactArguments) {
+  for (const std::uint64_t count : {0u, 1u, 5u, 10u}) {
+    ScriptedRunner runner;
+    for (std::uint64_t i = 0; i < count; ++i) runner.then(ping_fixture(0, "reply-en.txt"));
+    const auto samples = run_ping_series(runner, "192.168.10.1", count, 1000);
+    ASSERT_EQ(samples.size(), count);
+    ASSERT_EQ(runner.calls.size(), count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+      EXPECT_EQ(runner.calls[i], (Invocation{"ping", "-n", "1", "-w", "1000", "192.168.10.1"}));
+      EXPECT_EQ(samples[i].sequence, i + 1);
+      EXPECT_TRUE(samples[i].success);
+      EXPECT_EQ(samples[i].message, "応答あり");
+    }
+  }
+}
+
+TEST(RunPingSeries, TimeoutAndTargetReachPingUnchanged) {
+  ScriptedRunner runner{exited(1)};
+  run_ping_series(runner, " host with\u3000space ", 1, 2000);
+  ASSERT_EQ(runner.calls.size(), 1u);
+  EXPECT_EQ(runner.calls[0], (Invocation{"ping", "-n", "1", "-w", "2000", " host with\u3000space "}));
+}
+
+TEST(RunPingSeries, OutcomeOfEachAttempt) {
+  const struct {
+    ToolRun run;
+    bool success;
+    std::string message;
+  } cases[] = {
+      {ping_fixture(0, "reply-en.txt"), true, "応答あり"},
+      {ping_fixture(0, "reply-ja-cp932.txt"), true, "応答あり"},
+      {ping_fixture(0, "reply-ipv6-en.txt"), true, "応答あり"},
+      {ping_fixture(0, "reply-ipv6-ja-cp932.txt"), true, "応答あり"},
+      // The local stack answering for a dead host: exit 0 but no echo reply.
+      {ping_fixture(0, "unreachable-en.txt"), false, "応答なし (到達不能)"},
+      {ping_fixture(0, "unreachable-ja-cp932.txt"), false, "応答なし (到達不能)"},
+      {exited(0), false, "応答なし (到達不能)"},
+      {ping_fixture(1, "timeout-en.txt"), false, "応答なし (Some(1))"},
+      {ping_fixture(1, "timeout-ipv6-en.txt"), false, "応答なし (Some(1))"},
+      {ping_fixture(1, "unknown-host-en.txt"), false, "応答なし (Some(1))"},
+      {exited(-1, decoded_fixture("ping/reply-en.txt")), false, "応答なし (Some(-1))"},
+      {failure(kNotFound), false, "実行エラー: " + kNotFound},
+  };
+  for (const auto& c : cases) {
+    ScriptedRunner runner{c.run};
+    const auto samples = run_ping_series(runner, "192.168.10.1", 1, 1000);
+    ASSERT_EQ(samples.size(), 1u);
+    EXPECT_EQ(samples[0].sequence, 1u);
+    EXPECT_EQ(samples[0].success, c.success) << c.message;
+    EXPECT_EQ(samples[0].message, c.message);
+  }
+}
+
+TEST(RunPingSeries, EveryAttemptOfAMissingPingIsAnExecutionError) {
+  ScriptedRunner runner{failure(kNotFound), failure(kNotFound), failure(kNotFound)};
+  const auto samples = run_ping_series(runner, "192.168.10.1", 3, 2000);
+  ASSERT_EQ(samples.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(samples[i], (PingSample{i + 1, false, samples[i].elapsed_ms, "実行エラー: " + kNotFound}));
+  }
+}
+
+// Takes its time before answering, as a real ping process would.
+class SlowRunner final : public ProcessRunner {
+ public:
+  explicit SlowRunner(std::vector<std::chrono::milliseconds> delays) : delays_(std::move(delays)) {}
+  ToolRun run_tool(const std::string&, const std::vector<std::string>&) override {
+    std::this_thread::sleep_for(delays_.at(calls_++));
+    return exited(0, decoded_fixture("ping/reply-en.txt"));
+  }
+
+ private:
+  std::vector<std::chrono::milliseconds> delays_;
+  std::size_t calls_ = 0;
+};
+
+TEST(RunPingSeries, ElapsedIsTheWallTimeOfEachRun) {
+  // The reply prints time=2ms; the sample holds the run's own duration.
+  using std::chrono::milliseconds;
+  SlowRunner runner({milliseconds(40), milliseconds(0), milliseconds(25)});
+  const auto samples = run_ping_series(runner, "192.168.10.1", 3, 1000);
+  ASSERT_EQ(samples.size(), 3u);
+  EXPECT_GE(samples[0].elapsed_ms, 40u);
+  EXPECT_GE(samples[2].elapsed_ms, 25u);
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST(ToolsCli, SurveyWithNothingReadable) {
                               {{"denied.txt", fixture("netsh-networks/location-permission-en.txt")}});
   // Location access off: the empty answer names that cause and its setting.
   const auto run = run_cli("scan_nearby_wifi", site);
-  EXPECT_EQ(run.answer.dump(), R"({"count":0,"networks":[],"channelSummary":[],"message":")" + kLocationDenied + "\"}");
+  EXPECT_EQ(run.answer.dump(), R"({"count":0,"networks":[],"channelSummary":[],"message":")" + kLocationDenied + R"(","cause":"location-permission"})");
 
   // No tool on PATH at all.
   Scratch empty;

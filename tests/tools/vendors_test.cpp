@@ -86,10 +86,10 @@ TEST(Vendors, TableHoldsEachPrefixAndEachNameOnce) {
   EXPECT_EQ(fixture_table().prefix_count(), 8u);
   EXPECT_EQ(fixture_table().name_count(), 6u);
 
-  const json answer = lookup_vendors(fixture_table(), {"00-1a-2b-00-00-01", "ff-ff-ff-ff-ff-ff", "0a:00:27:5d:11:e8",
-                                                       "bad", "70:B3:D5:A1:F0:01"});
+  const json answer = to_json(lookup_vendors(
+      fixture_table(), {"00-1a-2b-00-00-01", "ff-ff-ff-ff-ff-ff", "0a:00:27:5d:11:e8", "bad", "70:B3:D5:A1:F0:01"}));
   EXPECT_EQ(answer.dump(), R"({"vendors":["Example Networks, Inc.",null,"ローカル管理アドレス",null,"Small \"Block\" KK"]})");
-  EXPECT_EQ(lookup_vendors(fixture_table(), {}).dump(), R"({"vendors":[]})");
+  EXPECT_EQ(to_json(lookup_vendors(fixture_table(), {})).dump(), R"({"vendors":[]})");
 }
 
 TEST(Vendors, DamagedStreamIsRefused) {
