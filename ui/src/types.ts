@@ -1,4 +1,5 @@
-// Records exchanged with the native side, keyed as they cross the bridge.
+// Records exchanged with the native side, named and keyed as the native
+// records are, so one name means the same record on both sides.
 
 export type DiagnosticStatus = 'ok' | 'warning' | 'error' | 'unknown';
 
@@ -46,6 +47,12 @@ export interface PingOnceResult {
   sample: PingSample;
 }
 
+// The continuous ping's section of the work report: its latest run.
+export interface ContinuousPing {
+  target: string;
+  samples: PingSample[];
+}
+
 export interface WifiNetwork {
   ssid: string;
   bssid: string;
@@ -82,6 +89,7 @@ export interface LanNeighborsResult {
   message: string;
 }
 
+// The answer of lookup_vendors: one entry per address asked, in order.
 export interface VendorLookup {
   vendors: Array<string | null>;
 }

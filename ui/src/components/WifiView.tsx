@@ -1,7 +1,8 @@
 import { ChannelGraph } from '../charts/ChannelGraph';
 import { SignalChart } from '../charts/SignalChart';
 import { useApp } from '../store/context';
-import { itemsWithIds, WIFI_IDS } from '../store/state';
+import { WIFI_IDS } from '../store/labels';
+import { itemsWithIds } from '../store/selectors';
 import { vendorText } from '../store/vendors';
 import { EmptyState, SectionHeading, VendorCell } from './common';
 import { itemNeedsLocation, LocationSettingsButton, scanNeedsLocation } from './LocationSettings';
