@@ -17,6 +17,9 @@ export interface DiagnosticResult {
   suggestion: string;
   evidence: EvidenceItem[];
   ranAt: string;
+  // 'location-permission' when Windows refused the read because location
+  // access is off; absent or null otherwise. The same on WifiScanResult.
+  cause?: 'location-permission' | null;
 }
 
 export interface HealthStatus {
@@ -74,6 +77,7 @@ export interface WifiScanResult {
   networks: WifiNetwork[];
   channelSummary: ChannelSummary[];
   message: string;
+  cause?: 'location-permission' | null;
 }
 
 export interface LanNeighbor {

@@ -17,7 +17,7 @@ export function WifiView() {
   const refreshing = state.busy.refresh;
   const target = scan?.networks.find((n) => n.bssid === selectedBssid);
   const latest = history[history.length - 1];
-  const needsLocation = scanNeedsLocation(scan?.message) || itemsWithIds(state, WIFI_IDS).some(itemNeedsLocation);
+  const needsLocation = scanNeedsLocation(scan) || itemsWithIds(state, WIFI_IDS).some(itemNeedsLocation);
 
   return (
     <section class="view-panel" aria-labelledby="view-wifi">
