@@ -1,4 +1,5 @@
-// Records exchanged with the native side, keyed as they cross the bridge.
+// Records exchanged with the native side, named and keyed as the native
+// records are, so one name means the same record on both sides.
 
 export type DiagnosticStatus = 'ok' | 'warning' | 'error' | 'unknown';
 
@@ -16,6 +17,9 @@ export interface DiagnosticResult {
   suggestion: string;
   evidence: EvidenceItem[];
   ranAt: string;
+  // 'location-permission' when Windows refused the read because location
+  // access is off; absent or null otherwise. The same on WifiScanResult.
+  cause?: 'location-permission' | null;
 }
 
 export interface HealthStatus {
@@ -46,6 +50,12 @@ export interface PingOnceResult {
   sample: PingSample;
 }
 
+// The continuous ping's section of the work report: its latest run.
+export interface ContinuousPing {
+  target: string;
+  samples: PingSample[];
+}
+
 export interface WifiNetwork {
   ssid: string;
   bssid: string;
@@ -67,6 +77,7 @@ export interface WifiScanResult {
   networks: WifiNetwork[];
   channelSummary: ChannelSummary[];
   message: string;
+  cause?: 'location-permission' | null;
 }
 
 export interface LanNeighbor {
@@ -82,6 +93,7 @@ export interface LanNeighborsResult {
   message: string;
 }
 
+// The answer of lookup_vendors: one entry per address asked, in order.
 export interface VendorLookup {
   vendors: Array<string | null>;
 }

@@ -1,5 +1,6 @@
 import { useApp } from '../store/context';
-import { TABS, type ViewKey } from '../store/state';
+import { TABS } from '../store/labels';
+import type { ViewKey } from '../store/state';
 import { CommandView } from './CommandView';
 import { DiagnosisView } from './DiagnosisView';
 import { LanView } from './LanView';

@@ -1,6 +1,6 @@
 import { statusClass, statusWord } from '../status';
 import { useApp } from '../store/context';
-import { selectedItem } from '../store/state';
+import { selectedItem } from '../store/selectors';
 import { EmptyState, ResultCells, SectionHeading, StatusDot } from './common';
 import { itemNeedsLocation, LocationSettingsButton } from './LocationSettings';
 import './DiagnosisView.css';

@@ -1,6 +1,7 @@
 import { portCheckEnabled } from '../store/actions';
 import { useApp } from '../store/context';
-import { itemsWithIds, LAN_IDS } from '../store/state';
+import { LAN_IDS } from '../store/labels';
+import { itemsWithIds } from '../store/selectors';
 import { vendorText } from '../store/vendors';
 import { EmptyState, SectionHeading, VendorCell } from './common';
 import { ResultSummaryPanel } from './ResultSummaryPanel';

@@ -7,8 +7,18 @@ const refused = item('wifi', 'warning', {
     { label: '確認方法', value: 'netsh wlan show interfaces' },
     { label: '原因', value: '位置情報のアクセス許可がありません' },
   ],
+  cause: 'location-permission',
 });
-const surveyRefused = { ...scan([]), message: '位置情報のアクセス許可がないため、Windows が周辺 Wi-Fi 情報の読み取りを許可しませんでした。' };
+const surveyRefused = {
+  ...scan([]),
+  message: '位置情報のアクセス許可がないため、Windows が周辺 Wi-Fi 情報の読み取りを許可しませんでした。',
+  cause: 'location-permission' as const,
+};
+// The cause field decides, whatever the text says.
+const reworded = { ...refused, evidence: [{ label: '原因', value: 'Windows の設定で読み取りが止められています' }] };
+const surveyReworded = { ...surveyRefused, message: 'Windows が周辺 Wi-Fi 情報の読み取りを止めました。' };
+const wordsOnly = { ...refused, cause: null };
+const surveyWordsOnly = { ...surveyRefused, cause: undefined };
 
 describe('location settings button', () => {
   afterEach(() => vi.restoreAllMocks());
@@ -20,6 +30,10 @@ describe('location settings button', () => {
       { name: 'wi-fi view, survey refused', state: { view: 'wifi', autoRefresh: false, scan: surveyRefused }, shown: true },
       { name: 'wi-fi view, other failure', state: { view: 'wifi', autoRefresh: false, results: [item('wifi', 'unknown')], scan: { ...scan([]), message: 'Wi-Fi 情報を読み取れませんでした。' } }, shown: false },
       { name: 'diagnosis, other item with the words', state: { view: 'diagnosis', results: [{ ...refused, id: 'dns' }], selectedId: 'dns' }, shown: false },
+      { name: 'diagnosis, cause under other words', state: { view: 'diagnosis', results: [reworded], selectedId: 'wifi' }, shown: true },
+      { name: 'wi-fi view, survey cause under other words', state: { view: 'wifi', autoRefresh: false, scan: surveyReworded }, shown: true },
+      { name: 'diagnosis, the words without the cause', state: { view: 'diagnosis', results: [wordsOnly], selectedId: 'wifi' }, shown: false },
+      { name: 'wi-fi view, the words without the cause', state: { view: 'wifi', autoRefresh: false, results: [wordsOnly], scan: surveyWordsOnly }, shown: false },
     ] as const;
     for (const c of cases) {
       const { unmount } = renderApp(pendingInvoke().invoke, c.state as never);

@@ -1,5 +1,7 @@
 import { useApp } from '../store/context';
-import { reportReady, workReportArgs, WORK_REPORT_SECTIONS, type ReportKind } from '../store/state';
+import { WORK_REPORT_SECTIONS } from '../store/labels';
+import { reportReady, workReportArgs } from '../store/selectors';
+import type { ReportKind } from '../store/state';
 import { SectionHeading } from './common';
 
 const KINDS: ReadonlyArray<{ kind: ReportKind; label: string }> = [

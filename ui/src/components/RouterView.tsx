@@ -1,5 +1,6 @@
 import { useApp } from '../store/context';
-import { itemsWithIds, ROUTER_IDS } from '../store/state';
+import { ROUTER_IDS } from '../store/labels';
+import { itemsWithIds } from '../store/selectors';
 import { SectionHeading } from './common';
 import { PingResultPanel } from './PingResultPanel';
 import { ResultSummaryPanel } from './ResultSummaryPanel';

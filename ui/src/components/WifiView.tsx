@@ -1,7 +1,8 @@
 import { ChannelGraph } from '../charts/ChannelGraph';
 import { SignalChart } from '../charts/SignalChart';
 import { useApp } from '../store/context';
-import { itemsWithIds, WIFI_IDS } from '../store/state';
+import { WIFI_IDS } from '../store/labels';
+import { itemsWithIds } from '../store/selectors';
 import { vendorText } from '../store/vendors';
 import { EmptyState, SectionHeading, VendorCell } from './common';
 import { itemNeedsLocation, LocationSettingsButton, scanNeedsLocation } from './LocationSettings';
@@ -16,7 +17,7 @@ export function WifiView() {
   const refreshing = state.busy.refresh;
   const target = scan?.networks.find((n) => n.bssid === selectedBssid);
   const latest = history[history.length - 1];
-  const needsLocation = scanNeedsLocation(scan?.message) || itemsWithIds(state, WIFI_IDS).some(itemNeedsLocation);
+  const needsLocation = scanNeedsLocation(scan) || itemsWithIds(state, WIFI_IDS).some(itemNeedsLocation);
 
   return (
     <section class="view-panel" aria-labelledby="view-wifi">

@@ -8,7 +8,8 @@ import type {
   StabilityCheckResult,
   WifiScanResult,
 } from '../types';
-import { reportReady, workReportArgs, type Action, type BusyKey, type Store } from './state';
+import { reportReady, workReportArgs } from './selectors';
+import type { Action, BusyKey, Store } from './state';
 
 export type WriteClipboard = (text: string) => Promise<void>;
 

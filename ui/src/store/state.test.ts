@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { item, network, sample, scan } from '../testUtils';
-import { initialState, reduce, selectedItem, type Action, type AppState } from './state';
+import { selectedItem } from './selectors';
+import { initialState, reduce, type Action, type AppState } from './state';
 
 const health = { status: 'ok', app: 'Korrin', platform: 'windows', message: 'ready' };
 const run = (s: AppState, ...actions: Action[]) => actions.reduce(reduce, s);

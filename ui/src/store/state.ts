@@ -13,15 +13,6 @@ import { PING_SAMPLES_HELD } from './pingFigures';
 
 export type ViewKey = 'diagnosis' | 'wifi' | 'router' | 'lan' | 'command' | 'report';
 
-export const TABS: ReadonlyArray<{ key: ViewKey; label: string }> = [
-  { key: 'diagnosis', label: '基本診断' },
-  { key: 'wifi', label: 'Wi-Fi' },
-  { key: 'router', label: 'ルーター' },
-  { key: 'lan', label: 'LAN' },
-  { key: 'command', label: 'コマンド' },
-  { key: 'report', label: 'レポート' },
-];
-
 export const SIGNAL_HISTORY_HELD = 60;
 
 export interface SignalEntry {
@@ -266,58 +257,6 @@ export function reduce(s: AppState, a: Action): AppState {
   const next = step(s, a);
   return next === s ? s : keepSelection(next);
 }
-
-export function selectedItem(s: AppState): DiagnosticResult | null {
-  return s.results.find((r) => r.id === s.selectedId) ?? s.results[0] ?? null;
-}
-
-export function itemsWithIds(s: AppState, ids: readonly string[]): DiagnosticResult[] {
-  return s.results.filter((r) => ids.includes(r.id));
-}
-
-// The work report's sections with what the store holds for each: the latest
-// answers, and the continuous ping's samples of its latest run.
-export interface WorkReportArgs {
-  masked: boolean;
-  diagnosis: DiagnosticResult[] | null;
-  stability: StabilityCheckResult | null;
-  ping: { target: string; samples: PingSample[] } | null;
-  wifi: WifiScanResult | null;
-  lan: LanNeighborsResult | null;
-  ports: PortCheckResult | null;
-}
-
-export function workReportArgs(s: AppState): WorkReportArgs {
-  return {
-    masked: s.maskReport,
-    diagnosis: s.results.length > 0 ? s.results : null,
-    stability: s.stability,
-    ping: s.pingSamples.length > 0 ? { target: s.pingTarget, samples: s.pingSamples } : null,
-    wifi: s.scan,
-    lan: s.lan,
-    ports: s.port,
-  };
-}
-
-export const WORK_REPORT_SECTIONS: ReadonlyArray<{ key: Exclude<keyof WorkReportArgs, 'masked'>; label: string }> = [
-  { key: 'diagnosis', label: '基本診断' },
-  { key: 'stability', label: 'ルーター安定性' },
-  { key: 'ping', label: '継続 ping' },
-  { key: 'wifi', label: '周辺 Wi-Fi' },
-  { key: 'lan', label: 'LAN 機器' },
-  { key: 'ports', label: 'ポート確認' },
-];
-
-// Whether the chosen report has anything to show.
-export function reportReady(s: AppState): boolean {
-  if (s.reportKind === 'diagnosis') return s.results.length > 0;
-  const args = workReportArgs(s);
-  return WORK_REPORT_SECTIONS.some((section) => args[section.key] !== null);
-}
-
-export const WIFI_IDS = ['wifi'];
-export const ROUTER_IDS = ['gateway', 'gateway-ping'];
-export const LAN_IDS = ['adapter', 'ip-config'];
 
 export interface Store {
   getState(): AppState;

@@ -1,0 +1,26 @@
+// What the page calls its tabs and report sections, and which diagnosis items
+// each tool view shows beside its own results.
+import type { WorkReportArgs } from './selectors';
+import type { ViewKey } from './state';
+
+export const TABS: ReadonlyArray<{ key: ViewKey; label: string }> = [
+  { key: 'diagnosis', label: '基本診断' },
+  { key: 'wifi', label: 'Wi-Fi' },
+  { key: 'router', label: 'ルーター' },
+  { key: 'lan', label: 'LAN' },
+  { key: 'command', label: 'コマンド' },
+  { key: 'report', label: 'レポート' },
+];
+
+export const WORK_REPORT_SECTIONS: ReadonlyArray<{ key: Exclude<keyof WorkReportArgs, 'masked'>; label: string }> = [
+  { key: 'diagnosis', label: '基本診断' },
+  { key: 'stability', label: 'ルーター安定性' },
+  { key: 'ping', label: '継続 ping' },
+  { key: 'wifi', label: '周辺 Wi-Fi' },
+  { key: 'lan', label: 'LAN 機器' },
+  { key: 'ports', label: 'ポート確認' },
+];
+
+export const WIFI_IDS = ['wifi'];
+export const ROUTER_IDS = ['gateway', 'gateway-ping'];
+export const LAN_IDS = ['adapter', 'ip-config'];
