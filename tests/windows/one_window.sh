@@ -19,14 +19,7 @@ fail() {
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extract("korrin.exe", sys.argv[2])' "$zip" "$work/stick"
 cp "$fake_loader" "$work/stick/WebView2Loader.dll"
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec 3>"$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-  xvfb=$!
-  trap 'stop_wine; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-  for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -n1 "$work/displayfd")"
-fi
+own_display
 
 (cd "$work" && KORRIN_FAKE_WEBVIEW2=wait-forward KORRIN_FAKE_WEBVIEW2_LOG="$work/first.log" timeout 120 "$wine" \
   "$work/stick/korrin.exe" > "$work/first.out" 2> "$work/first.err") &

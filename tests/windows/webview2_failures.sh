@@ -34,14 +34,7 @@ fail() {
 now_ms() { date +%s%3N; }
 
 # Wine needs a display for windows: one X server for the plays.
-if [ -z "${DISPLAY:-}" ]; then
-  exec 3>"$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-  xvfb=$!
-  trap 'stop_wine; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-  for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -n1 "$work/displayfd")"
-fi
+own_display
 
 # play MODE: runs korrin.exe; sets status, ended (Unix ms) and the log files.
 play() {
