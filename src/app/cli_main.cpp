@@ -2,28 +2,29 @@
 // page. 0 with the JSON answer on stdout, 1 with the failure text on stderr,
 // 2 with a usage line for a malformed call.
 #include <cstdio>
-#include <iostream>
 #include <new>
 #include <string>
 
 #include "app/dispatcher.hpp"
+#include "system/dll_search.hpp"
 #include "system/json_depth.hpp"
 #include "system/utf8_argv.hpp"
 
 namespace {
 
-int usage(const char* why) {
-  std::cerr << "korrin-cli: " << why << "\n"
-            << "usage: korrin-cli COMMAND [ARGS]\n"
-            << "  ARGS is one JSON object, {} when absent\n";
+int usage(const std::string& why) {
+  korrin::write_standard_error("korrin-cli: " + why + "\n" +
+                               "usage: korrin-cli COMMAND [ARGS]\n"
+                               "  ARGS is one JSON object, {} when absent\n");
   return 2;
 }
 
 // The answer is only delivered once it is flushed: a full disk or a closed
-// pipe must not read as success. A console shows it as text, a pipe gets UTF-8.
+// pipe must not read as success. A console shows it (and the failure texts)
+// as text, a pipe or a file gets UTF-8.
 int print_answer(const std::string& text) {
   if (korrin::write_standard_output(text + "\n")) return 0;
-  std::cerr << "korrin-cli: the answer could not be written to standard output\n";
+  korrin::write_standard_error("korrin-cli: the answer could not be written to standard output\n");
   return 1;
 }
 
@@ -37,13 +38,13 @@ int run(int argc, char** argv) {
     } catch (const korrin::json::exception&) {
       return usage("ARGS is not valid JSON");
     } catch (const korrin::JsonTooDeep& e) {
-      return usage((std::string("ARGS is ") + e.what()).c_str());
+      return usage(std::string("ARGS is ") + e.what());
     }
     if (!args.is_object()) return usage("ARGS must be one JSON object");
   }
   const auto answer = korrin::dispatch(arguments[1], args);
   if (!answer) {
-    std::cerr << answer.error() << "\n";
+    korrin::write_standard_error(answer.error() + "\n");
     return 1;
   }
   return print_answer(korrin::encode_answer(answer.value()));
@@ -52,6 +53,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  korrin::restrict_dll_search();
   korrin::use_binary_stdio();
   try {
     return run(argc, argv);

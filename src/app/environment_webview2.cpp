@@ -3,7 +3,6 @@
 #include <shlobj.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "app/shell.hpp"
@@ -30,41 +29,26 @@ std::wstring user_data_folder() {
 
 }  // namespace
 
-Com<ICoreWebView2Environment> start_webview2_environment(const WebView2Route& route) {
-  struct Outcome {
-    bool done = false;
-    HRESULT hr = E_FAIL;
-    Com<ICoreWebView2Environment> environment;
-  };
-  auto outcome = std::make_shared<Outcome>();
+HRESULT begin_webview2_environment(const WebView2Route& route, EnvironmentDone done) {
   auto handler = make_handler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
-      [outcome](HRESULT hr, ICoreWebView2Environment* environment) {
-        outcome->done = true;
-        outcome->hr = environment != nullptr ? hr : (FAILED(hr) ? hr : E_POINTER);
-        if (SUCCEEDED(outcome->hr)) outcome->environment = Com<ICoreWebView2Environment>::retain(environment);
+      [done = std::move(done)](HRESULT hr, ICoreWebView2Environment* environment) {
+        if (SUCCEEDED(hr) && environment == nullptr) hr = E_POINTER;
+        done(hr, SUCCEEDED(hr) ? Com<ICoreWebView2Environment>::retain(environment) : Com<ICoreWebView2Environment>());
         return S_OK;
       });
   const std::wstring data = user_data_folder();
-  const HRESULT started = route.create_environment(data.c_str(), handler.get());
-  if (FAILED(started)) {
-    throw ShellError("the WebView2 environment could not be created: " + hresult_text(started) +
-                     " (route: " + route.name + ")");
-  }
-  MSG msg;
-  while (!outcome->done && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  if (!outcome->done || FAILED(outcome->hr)) {
-    throw ShellError("the WebView2 environment could not be created: " + hresult_text(outcome->hr) +
-                     " (route: " + route.name + ")");
-  }
-  // The one start line: which runtime this run uses, for whoever reads a
-  // redirected stderr on a PC where the window misbehaves.
+  return route.create_environment(data.c_str(), handler.get());
+}
+
+std::string environment_failure_text(HRESULT hr, const WebView2Route& route) {
+  return "the WebView2 environment could not be created: " + hresult_text(hr) + " (route: " + route.name + ")";
+}
+
+void write_start_line(const WebView2Route& route) {
+  // For whoever reads a redirected stderr on a PC where the window misbehaves.
   std::fprintf(stderr, "korrin %s: WebView2 Runtime %s through %s\n", KORRIN_VERSION, route.version.c_str(),
                route.name.c_str());
   std::fflush(stderr);
-  return std::move(outcome->environment);
 }
 
 }  // namespace korrin

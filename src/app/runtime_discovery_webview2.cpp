@@ -121,19 +121,21 @@ WebView2Route loader_route(HMODULE dll, std::string name) {
   return route;
 }
 
+// By full path; what it loads in turn comes from its own folder or System32
+// (main has already narrowed every other search to System32).
+HMODULE load_by_path(const std::wstring& path) {
+  return LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
 }  // namespace
 
 WebView2Route find_webview2_route() {
-  // No DLL from the current directory, for these loads or what they load,
-  // so one planted in the working folder is never taken.
-  SetDllDirectoryW(L"");
-
   // 1. The documented route: the loader beside the exe (the USB stick).
   std::string tried = "no WebView2Loader.dll beside korrin.exe";
   const std::wstring folder = exe_folder();
   if (!folder.empty()) {
     const std::wstring beside = folder + L"\\" + kLoaderDll;
-    if (HMODULE dll = LoadLibraryW(beside.c_str())) {
+    if (HMODULE dll = load_by_path(beside)) {
       return loader_route(dll, "WebView2Loader.dll beside korrin.exe");
     }
     // A 32-bit or damaged copy: say so, and go on.
@@ -145,8 +147,7 @@ WebView2Route find_webview2_route() {
   const std::vector<RuntimeCandidate> candidates = registered_runtimes();
   const RuntimeChoice choice = choose_runtime(candidates);
   if (choice.version) {
-    // Its own folder first for what it loads in turn.
-    HMODULE dll = LoadLibraryExW(widen(choice.client_dll).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    HMODULE dll = load_by_path(widen(choice.client_dll));
     const std::string name = "the installed runtime (" + choice.client_dll + ")";
     if (dll == nullptr) {
       tried += "; built-in discovery: " + choice.client_dll + " could not be loaded: " + last_os_error_text();
@@ -168,9 +169,7 @@ WebView2Route find_webview2_route() {
     tried += "; built-in discovery: " + choice.reason;
   }
 
-  // 3. A loader elsewhere on the search path.
-  if (HMODULE dll = LoadLibraryW(kLoaderDll)) return loader_route(dll, "WebView2Loader.dll on the DLL search path");
-  tried += "; no WebView2Loader.dll on the DLL search path";
+  // No third route: a loader found along PATH could be anyone's.
   throw ShellError("the WebView2 Runtime is not installed (" + tried + ")");
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // How the Windows shell reaches WebView2: through WebView2Loader.dll beside
 // korrin.exe when it is there, else through the client DLL of the newest
-// installed runtime found in the registry, else through a WebView2Loader.dll
-// on the DLL search path.
+// installed runtime found in the registry; both loaded by full path.
 #include <windows.h>
 
 #include <functional>

@@ -1,7 +1,10 @@
-// Windows shell: a Win32 window hosting WebView2. Needs the installed
-// WebView2 Runtime, reached through WebView2Loader.dll beside korrin.exe or
-// found in the registry (runtime_discovery_webview2); without it, run()
-// throws before any window exists and the program exits 101.
+// Windows shell: a Win32 window hosting WebView2. One per user session: a
+// second start brings the first one's window forward and ends. Needs the
+// installed WebView2 Runtime, reached through WebView2Loader.dll beside
+// korrin.exe or found in the registry (runtime_discovery_webview2); without
+// it, run() throws before any window exists and the program exits 101.
+// With it, the window shows at once, painted as the page will be, while the
+// runtime starts.
 //
 // Transport: the page bridge's script, added on document creation, posts web
 // messages; the answers reach the UI thread by a window message and return as
@@ -35,6 +38,10 @@ using namespace wv2;
 constexpr std::string_view kOrigin = "https://korrin.invalid";
 constexpr UINT kAnswersReady = WM_APP + 1;
 constexpr UINT kOpenLink = WM_APP + 2;  // lparam: a std::wstring* the window takes
+// A runtime that failed to start (busy updating, a profile still locked by
+// an ending process) is asked once more after this pause.
+constexpr UINT_PTR kRetryEnvironment = 1;
+constexpr UINT kRetryPauseMs = 1000;
 
 class WebView2Shell final : public Shell {
  public:
@@ -47,6 +54,8 @@ class WebView2Shell final : public Shell {
   LRESULT on_message(UINT message, WPARAM wparam, LPARAM lparam);
 
   void create_window();
+  void create_environment();
+  void environment_failed(HRESULT hr);
   void create_view();
   void attach(ICoreWebView2Controller* controller);
   template <class H, class Args, class F>
@@ -64,6 +73,8 @@ class WebView2Shell final : public Shell {
   void shut_down();
 
   const AppContext* context_ = nullptr;
+  WebView2Route route_;
+  int environment_attempts_ = 0;
   std::string failure_;
   bool reloaded_ = false;
   HWND hwnd_ = nullptr;
@@ -80,7 +91,16 @@ void check(HRESULT hr, const char* what) {
 
 void WebView2Shell::run(const AppContext& context) {
   context_ = &context;
-  const WebView2Route route = find_webview2_route();
+  struct Lock {
+    HANDLE handle = claim_the_window();
+    ~Lock() {
+      if (handle == nullptr) return;
+      ReleaseMutex(handle);
+      CloseHandle(handle);
+    }
+  } lock;
+  if (lock.handle == nullptr) return;  // the other window was brought forward
+  route_ = find_webview2_route();
 
   // The runtime's objects live on this thread and call back on it; the
   // links handed to the system are opened here too, as ShellExecute asks.
@@ -91,9 +111,8 @@ void WebView2Shell::run(const AppContext& context) {
   } com_scope;
 
   try {
-    environment_ = start_webview2_environment(route);
     create_window();
-    create_view();
+    create_environment();
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
       TranslateMessage(&msg);
@@ -113,6 +132,36 @@ void WebView2Shell::create_window() {
   ShowWindow(hwnd_, SW_SHOWDEFAULT);
   UpdateWindow(hwnd_);
   SetForegroundWindow(hwnd_);
+}
+
+void WebView2Shell::create_environment() {
+  ++environment_attempts_;
+  HRESULT started = E_FAIL;
+  try {
+    started = begin_webview2_environment(route_, [this](HRESULT hr, Com<ICoreWebView2Environment> environment) {
+        if (hwnd_ == nullptr) return;  // closed meanwhile
+        if (FAILED(hr)) {
+          environment_failed(hr);
+          return;
+        }
+        environment_ = std::move(environment);
+        write_start_line(route_);
+        try {
+          create_view();
+        } catch (const std::exception& e) {
+          fail(e.what());
+        }
+      });
+  } catch (const std::exception& e) {
+    fail(e.what());  // called from the window procedure too: nothing may unwind through it
+    return;
+  }
+  if (FAILED(started)) environment_failed(started);
+}
+
+void WebView2Shell::environment_failed(HRESULT hr) {
+  if (environment_attempts_ < 2 && SetTimer(hwnd_, kRetryEnvironment, kRetryPauseMs, nullptr) != 0) return;
+  fail(environment_failure_text(hr, route_));
 }
 
 void WebView2Shell::create_view() {
@@ -354,6 +403,14 @@ LRESULT WebView2Shell::on_message(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_SIZE:
       fit_view();
+      return 0;
+    case WM_PAINT:
+      paint_starting(hwnd_, context_->window);
+      return 0;
+    case WM_TIMER:
+      if (wparam != kRetryEnvironment) break;
+      KillTimer(hwnd_, kRetryEnvironment);
+      create_environment();
       return 0;
     case WM_MOVE:
     case WM_MOVING:

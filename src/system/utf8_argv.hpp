@@ -18,4 +18,7 @@ void use_binary_stdio();
 // a pipe or a file gets the bytes unchanged. False when not all was written.
 bool write_standard_output(std::string_view text);
 
+// The same for standard error.
+bool write_standard_error(std::string_view text);
+
 }  // namespace korrin

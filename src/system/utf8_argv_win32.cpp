@@ -27,13 +27,15 @@ void use_binary_stdio() {
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
-bool write_standard_output(std::string_view text) {
-  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+namespace {
+
+bool write_standard(DWORD which, std::FILE* stream, std::string_view text) {
+  const HANDLE out = GetStdHandle(which);
   DWORD mode = 0;
   if (out == nullptr || out == INVALID_HANDLE_VALUE || !GetConsoleMode(out, &mode)) {
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
   }
-  std::fflush(stdout);
+  std::fflush(stream);
   const std::wstring wide = widen(text);
   // Bounded pieces: old consoles refuse very large single writes.
   constexpr std::size_t kPiece = 8192;
@@ -47,5 +49,11 @@ bool write_standard_output(std::string_view text) {
   }
   return true;
 }
+
+}  // namespace
+
+bool write_standard_output(std::string_view text) { return write_standard(STD_OUTPUT_HANDLE, stdout, text); }
+
+bool write_standard_error(std::string_view text) { return write_standard(STD_ERROR_HANDLE, stderr, text); }
 
 }  // namespace korrin

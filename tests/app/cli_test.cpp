@@ -28,6 +28,11 @@ TEST(Cli, AnswersFailuresAndUsage) {
   EXPECT_EQ(unknown.stderr_text, "Command Health_Check not found\n");
   EXPECT_EQ(unknown.stdout_text, "");
 
+  // Into a pipe the failure text stays UTF-8 bytes, as the answer does.
+  const auto japanese = cli({"診断", R"({"対象":"ルーター"})"});
+  EXPECT_EQ(japanese.exit_code, 1);
+  EXPECT_EQ(japanese.stderr_text, "Command 診断 not found\n");
+
   for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
            {}, {"health_check", "[]"}, {"health_check", "{"}, {"health_check", "{}", "{}"}, {"health_check", "1"}}) {
     const auto usage = cli(bad);

@@ -18,23 +18,20 @@ TEST(StartFailureMessage, NamesTheCauseAndTheFixOfEachStartFailure) {
   const Case cases[] = {
       {std::string(kPrefix) +
            "the WebView2 Runtime is not installed (no WebView2Loader.dll beside korrin.exe; built-in discovery: no "
-           "runtime is registered for this machine or this user; no WebView2Loader.dll on the DLL search path)",
+           "runtime is registered for this machine or this user)",
        "WebView2 ランタイムがインストールされていません", install},
       {std::string(kPrefix) +
            "the WebView2 Runtime is not installed (no WebView2Loader.dll beside korrin.exe; built-in discovery: the "
-           "runtime 123.0.0.0 registered in HKCU lacks its files (C:\\x\\EmbeddedBrowserWebView.dll is missing); no "
-           "WebView2Loader.dll on the DLL search path)",
+           "runtime 123.0.0.0 registered in HKCU lacks its files (C:\\x\\EmbeddedBrowserWebView.dll is missing))",
        "WebView2 ランタイムがインストールされていません", install},
       // A broken copy beside the exe comes first, whatever the later routes said.
       {std::string(kPrefix) +
            "the WebView2 Runtime is not installed (WebView2Loader.dll beside korrin.exe could not be loaded: Bad EXE "
-           "format. (os error 193); built-in discovery: no runtime is registered for this machine or this user; no "
-           "WebView2Loader.dll on the DLL search path)",
+           "format. (os error 193); built-in discovery: no runtime is registered for this machine or this user)",
        "WebView2Loader.dll を読み込めませんでした（壊れているか、x64 版ではありません）", put_loader},
       {std::string(kPrefix) +
            "the WebView2 Runtime is not installed (no WebView2Loader.dll beside korrin.exe; built-in discovery: "
-           "C:\\x\\EmbeddedBrowserWebView.dll could not be loaded: Bad EXE format. (os error 193); no "
-           "WebView2Loader.dll on the DLL search path)",
+           "C:\\x\\EmbeddedBrowserWebView.dll could not be loaded: Bad EXE format. (os error 193))",
        "WebView2 ランタイムを読み込めませんでした", put_loader},
       {std::string(kPrefix) + "the WebView2 browser process exited", "korrin を起動できませんでした", "再起動"},
       {"failed to create the application context: the page document is not embedded", "korrin を起動できませんでした",

@@ -4,11 +4,15 @@
 # only system DLLs (no MinGW runtime, no zlib1.dll, no WebView2 DLL: those
 # are found at run time) and carries the version
 # block, an icon group of 16, 32, 128 and 256 px 32-bit images and the
-# manifest (common controls 6, per-monitor DPI awareness).
-# usage: check_release.sh RELEASE.zip OBJDUMP
+# manifest (common controls 6, per-monitor DPI awareness). Neither it nor
+# korrin-cli.exe imports a function Windows 10 1507 lacks that would stop
+# the start with the system's own dialog (the DPI functions are looked up at
+# run time), and both import SetDefaultDllDirectories, which main calls first.
+# usage: check_release.sh RELEASE.zip OBJDUMP KORRIN-CLI.EXE
 set -eu
 zip=$1
 objdump=$2
+cli=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -53,6 +57,13 @@ while read -r dll; do
   esac
 done < "$work/imports"
 
+# Functions by name, as the import tables list them.
+for dpi in GetDpiForWindow AdjustWindowRectExForDpi; do
+  ! grep -qw "$dpi" "$work/headers" || fail "korrin.exe imports $dpi statically"
+done
+grep -qw SetDefaultDllDirectories "$work/headers" || fail "korrin.exe does not import SetDefaultDllDirectories"
+"$objdump" -p "$cli" | grep -qw SetDefaultDllDirectories || fail "korrin-cli.exe does not import SetDefaultDllDirectories"
+
 # Resources.
 wrestool -l "$exe" > "$work/resources"
 cat "$work/resources"
@@ -88,6 +99,8 @@ readme=$work/README-ja.txt
 grep -q "$(printf '\r')\$" "$readme" || fail "README-ja.txt lines do not end in CRLF"
 grep -q 'korrin.exe だけで動きます' "$readme" || fail "README-ja.txt does not say that korrin.exe runs alone"
 grep -q 'WebView2 ランタイム' "$readme" || fail "README-ja.txt does not name the WebView2 runtime"
+grep -q 'Windows 10 バージョン 1607 以降' "$readme" || fail "README-ja.txt does not name the supported Windows versions"
+grep -q '「詳細情報」→「実行」' "$readme" || fail "README-ja.txt does not say how to pass SmartScreen"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "release checks passed: $(wc -c < "$exe") bytes korrin.exe"

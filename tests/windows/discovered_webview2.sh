@@ -112,7 +112,7 @@ start
 [ "$status" -eq 101 ] || fail "exit status $status, not 101"
 lacks_match 'EnvironmentWithOptions'
 [ ! -s "$work/out" ] || fail "stdout is not empty"
-stderr_is "error while running the korrin application: the WebView2 Runtime is not installed (no WebView2Loader.dll beside korrin.exe; built-in discovery: the runtime 123.0.0.0 registered in HKCU lacks its files ($(winpath "$missing")\\EBWebView\\x64\\EmbeddedBrowserWebView.dll is missing); no WebView2Loader.dll on the DLL search path)"
+stderr_is "error while running the korrin application: the WebView2 Runtime is not installed (no WebView2Loader.dll beside korrin.exe; built-in discovery: the runtime 123.0.0.0 registered in HKCU lacks its files ($(winpath "$missing")\\EBWebView\\x64\\EmbeddedBrowserWebView.dll is missing))"
 
 case="unloadable loader beside the exe"
 echo "not a DLL" > "$work/stick/WebView2Loader.dll"

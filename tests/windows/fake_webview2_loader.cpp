@@ -4,6 +4,8 @@
 // KORRIN_FAKE_WEBVIEW2 picks what it plays:
 //   (unset)         no runtime is installed;
 //   runtime-broken  a runtime whose environment fails to start;
+//   runtime-flaky   the first environment of the process fails (in its
+//                   completion), the next one plays as scripted;
 //   scripted        a runtime that plays a page: it requests assets, tries
 //                   navigations and sends page calls, then closes the window;
 //   browser-failed  its browser process exits once the page is opened;
@@ -11,7 +13,16 @@
 //                   the reload;
 //   close-mid-call  the page calls ping_once (the stand-in site makes it
 //                   slow), and the window is closed while it runs; "closing"
-//                   is logged with the Unix time in milliseconds.
+//                   is logged with the Unix time in milliseconds;
+//   wait-forward    once the page is opened the window is minimised
+//                   ("minimised"); when it is restored and in front again
+//                   (another start brought it forward) "brought forward" is
+//                   logged and the window closed, after 60 s "never brought
+//                   forward".
+// Each environment start logs the Unix time in milliseconds, whether the
+// probe DLL korrin-probe.dll could be loaded by name (the test puts one
+// beside the exe and in the working folder), and, as the environment is
+// handed over, the state of the window: it is to be shown and painted by then.
 // KORRIN_FAKE_WEBVIEW2_LOG names a file where each call and observation is
 // appended as one line, for the test script to check.
 //
@@ -383,6 +394,56 @@ void send(const std::string& source, const std::string& message) {
   args->Release();
 }
 
+long long unix_ms();
+
+// The window as the user sees it: its background in the corner and whether
+// anything (the starting text) is drawn over the middle.
+void log_window_before_environment() {
+  const HWND hwnd = FindWindowW(L"korrin", nullptr);
+  if (hwnd == nullptr) {
+    log_line("environment-completing window=none");
+    return;
+  }
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int width = client.right - client.left, height = client.bottom - client.top;
+  std::string background = "unknown";
+  bool painted = false;
+  const HDC window_dc = GetDC(hwnd);
+  const HDC memory = CreateCompatibleDC(window_dc);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(window_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap != nullptr && width > 0 && height > 0) {
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, window_dc, 0, 0, SRCCOPY);
+    const auto* pixels = static_cast<const unsigned*>(bits);
+    const unsigned corner = pixels[0] & 0xFFFFFF;
+    char text[8];
+    std::snprintf(text, sizeof text, "%06X", corner);
+    background = text;
+    for (int y = height / 3; y < 2 * height / 3 && !painted; ++y) {
+      for (int x = width / 4; x < 3 * width / 4; ++x) {
+        if ((pixels[y * width + x] & 0xFFFFFF) != corner) {
+          painted = true;
+          break;
+        }
+      }
+    }
+    SelectObject(memory, old);
+  }
+  if (bitmap != nullptr) DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(hwnd, window_dc);
+  log_line(std::string("environment-completing window=korrin visible=") + (IsWindowVisible(hwnd) ? "1" : "0") +
+           " background=" + background + " painted=" + (painted ? "1" : "0"));
+}
+
 void log_window() {
   wchar_t title[64] = {}, cls[64] = {};
   GetWindowTextW(g_parent, title, 64);
@@ -451,12 +512,30 @@ void start_scenario() {
   play(0);
 }
 
+void wait_forward(int waited_ms) {
+  if (!IsIconic(g_parent) && GetForegroundWindow() == g_parent) {
+    log_line("brought forward");
+    close_window();
+  } else if (waited_ms >= 60000) {
+    log_line("never brought forward");
+    close_window();
+  } else {
+    later([waited_ms] { wait_forward(waited_ms + 50); }, 50);
+  }
+}
+
 HRESULT STDMETHODCALLTYPE WebView::Navigate(LPCWSTR uri) {
   log_line("navigate " + korrin::narrow(uri));
   if (scenario_started) return S_OK;
   scenario_started = true;
   const std::string m = mode();
-  if (m == "browser-failed") {
+  if (m == "wait-forward") {
+    later([] {
+      ShowWindow(g_parent, SW_MINIMIZE);
+      log_line(std::string("minimised iconic=") + (IsIconic(g_parent) ? "1" : "0"));
+      wait_forward(0);
+    }, 20);
+  } else if (m == "browser-failed") {
     later([] { fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED); }, 20);
   } else if (m == "renderer-failed") {
     later([] { fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED); }, 20);
@@ -479,12 +558,26 @@ HRESULT STDMETHODCALLTYPE WebView::Reload() {
 }
 
 HRESULT start_environment(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+  static int started = 0;
+  ++started;
+  const HMODULE probe = LoadLibraryW(L"korrin-probe.dll");
+  log_line("environment-start " + std::to_string(unix_ms()) + " probe-loaded=" + (probe != nullptr ? "1" : "0"));
+  if (probe != nullptr) FreeLibrary(probe);
   const std::string m = mode();
-  if (m != "scripted" && m != "browser-failed" && m != "renderer-failed" && m != "close-mid-call") {
+  if (m != "scripted" && m != "browser-failed" && m != "renderer-failed" && m != "close-mid-call" &&
+      m != "runtime-flaky" && m != "wait-forward") {
     return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
   }
   handler->AddRef();
+  if (m == "runtime-flaky" && started == 1) {
+    later([handler] {
+      handler->Invoke(HRESULT_FROM_WIN32(ERROR_BUSY), nullptr);
+      handler->Release();
+    });
+    return S_OK;
+  }
   later([handler] {
+    log_window_before_environment();
     auto* environment = new Environment;
     handler->Invoke(S_OK, environment);
     environment->Release();

@@ -1,19 +1,19 @@
 #!/bin/sh
 # korrin.exe from the release zip under wine, which has no WebView2: with no
-# loader and no registered runtime, with a stand-in loader that finds no
-# runtime, and with one whose runtime will not start, the program exits 101
-# before any window exists, names the routes it tried and
-# prints its one English line on stderr (a GUI program's stderr still reaches
-# a redirected pipe).
-# usage: no_webview2.sh RELEASE.zip FAKE_WebView2Loader.dll WINE
+# loader and no registered runtime, with a loader only on the Windows PATH
+# (not a route: never loaded), and with a stand-in loader beside the exe that
+# finds no runtime, the program exits 101 before any window exists (there is
+# no display here to make one), names the routes it tried and prints its one
+# English line on stderr (a GUI program's stderr still reaches a redirected
+# pipe).
+# usage: no_webview2.sh RELEASE.zip FAKE_WebView2Loader.dll WINE PREFIX
 set -eu
 zip=$1
 fake_loader=$2
 wine=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-export WINEDEBUG=-all
+WINEPREFIX=$4
+. "$(dirname "$0")/wine_session.sh"
+unset DISPLAY
 
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extract("korrin.exe", sys.argv[2])' "$zip" "$work/stick"
 
@@ -36,7 +36,22 @@ run_case() {  # name, expected stderr line
 
 prefix="error while running the korrin application: "
 run_case "no loader, no runtime registered" \
-  "${prefix}the WebView2 Runtime is not installed (no WebView2Loader.dll beside korrin.exe; built-in discovery: no runtime is registered for this machine or this user; no WebView2Loader.dll on the DLL search path)"
+  "${prefix}the WebView2 Runtime is not installed (no WebView2Loader.dll beside korrin.exe; built-in discovery: no runtime is registered for this machine or this user)"
+
+# A loader along PATH could be anyone's: it is not taken, even one that
+# would start.
+mkdir "$work/on-path"
+cp "$fake_loader" "$work/on-path/WebView2Loader.dll"
+(
+  export WINEPATH="Z:$(echo "$work/on-path" | tr / '\\')" KORRIN_FAKE_WEBVIEW2=scripted KORRIN_FAKE_WEBVIEW2_LOG=$work/path-calls
+  run_case "loader on PATH only" \
+    "${prefix}the WebView2 Runtime is not installed (no WebView2Loader.dll beside korrin.exe; built-in discovery: no runtime is registered for this machine or this user)"
+  if [ -e "$work/path-calls" ]; then
+    echo "FAIL: the WebView2Loader.dll on PATH was used" >&2
+    exit 1
+  fi
+  exit "$failures"
+) || failures=$((failures + 1))
 
 cp "$fake_loader" "$work/stick/WebView2Loader.dll"
 run_case "no runtime" "${prefix}the WebView2 Runtime is not installed: "
@@ -48,13 +63,5 @@ if grep -q CreateCoreWebView2EnvironmentWithOptions "$work/calls" 2>/dev/null; t
   echo "FAIL: the environment was created although no runtime was found" >&2
   failures=$((failures + 1))
 fi
-
-KORRIN_FAKE_WEBVIEW2=runtime-broken
-export KORRIN_FAKE_WEBVIEW2
-run_case "broken runtime" "${prefix}the WebView2 environment could not be created: "
-grep -qF "(route: WebView2Loader.dll beside korrin.exe)" "$work/err.txt" || {
-  echo "FAIL (broken runtime): the route is not named" >&2
-  failures=$((failures + 1))
-}
 
 [ "$failures" -eq 0 ]

@@ -5,7 +5,11 @@
 # navigations off the app are refused, only the app's own page reaches the
 # command queue and its answers come back as web messages; closing the
 # window ends the program with status 0, and stderr holds only the start
-# line naming the route and the runtime's version.
+# line naming the route and the runtime's version. The window is shown,
+# in the page's background colour with the starting text drawn, before the
+# environment is handed over; a DLL named by the program's stand-in beside
+# the exe and in the working folder is not found (the DLL search is System32
+# only).
 #
 # It runs in a wine prefix of its own: a wine session started earlier without
 # a display (the other tests) cannot make windows, and this one's display
@@ -21,6 +25,8 @@ export KORRIN_FAKE_WEBVIEW2=scripted KORRIN_FAKE_WEBVIEW2_LOG="$work/log"
 
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extract("korrin.exe", sys.argv[2])' "$zip" "$work/stick"
 cp "$fake_loader" "$work/stick/WebView2Loader.dll"
+cp "$fake_loader" "$work/stick/korrin-probe.dll"
+cp "$fake_loader" "$work/korrin-probe.dll"
 
 # Wine needs a display for windows.
 run="$wine"
@@ -46,6 +52,8 @@ tr -d '\r' < "$work/err" | grep -v '^X connection to .* broken' > "$work/err.kor
 
 has_match '^CreateCoreWebView2EnvironmentWithOptions user-data=.*AppData.*\\korrin\\WebView2$'
 has "window class=korrin title=korrin client=800x600 visible=1"
+has "environment-completing window=korrin visible=1 background=202328 painted=1"
+has_match '^environment-start [0-9]+ probe-loaded=0$'
 has "bounds 800x600"
 has "visible=1"
 has "setting IsScriptEnabled=1"

@@ -1,12 +1,15 @@
 #!/bin/sh
 # korrin.exe from the release zip under wine with the stand-in WebView2, in
-# three plays:
+# five plays:
 #  - the window is closed while a page call runs a stand-in ping that takes
 #    20 s: the process ends soon after the close (measured; the bound is
 #    generous for a loaded machine), with status 0, and the ping is gone too;
 #  - the browser process exits: status 101 with the reason on stderr;
 #  - the page's renderer exits: the page is reloaded once, stderr says so,
-#    and closing the window afterwards still ends with status 0.
+#    and closing the window afterwards still ends with status 0;
+#  - the environment fails to start once: it is asked again after a pause
+#    and the page makes its round trip;
+#  - it fails both times: status 101 naming the route, after the second try.
 # usage: webview2_failures.sh RELEASE.zip FAKE_WebView2Loader.dll WINE PREFIX STANDINS_DIR
 set -eu
 zip=$1
@@ -30,15 +33,8 @@ fail() {
 }
 now_ms() { date +%s%3N; }
 
-# Wine needs a display for windows: one X server for the three plays.
-if [ -z "${DISPLAY:-}" ]; then
-  exec 3>"$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-  xvfb=$!
-  trap 'stop_wine; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-  for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -n1 "$work/displayfd")"
-fi
+# Wine needs a display for windows: one X server for the plays.
+own_display
 
 # play MODE: runs korrin.exe; sets status, ended (Unix ms) and the log files.
 play() {
@@ -85,5 +81,30 @@ detached=$(sed -n 's/^detached \([0-9]*\)$/\1/p' "$work/log.txt")
   echo "renderer failed: the program was ending $((${detached:-0} - closing)) ms and wine's process gone $((ended - closing)) ms after the close"
 grep -qxF "the page's WebView2 renderer exited; the page is reloaded" "$work/err.txt" ||
   fail "renderer failed: stderr does not say the page was reloaded"
+
+# The environment starts logged with their Unix time in ms: two, a pause apart.
+two_starts() {  # play name
+  starts=$(sed -n 's/^environment-start \([0-9]*\) .*/\1/p' "$work/log.txt" | tr '\n' ' ')
+  set -- "$1" $starts
+  if [ $# -ne 3 ]; then
+    fail "$1: the environment was asked $(($# - 1)) times, not twice"
+  elif [ $(($3 - $2)) -lt 900 ]; then
+    fail "$1: asked again after $(($3 - $2)) ms, not after the pause"
+  fi
+}
+
+play runtime-flaky
+[ "$status" -eq 0 ] || fail "flaky runtime: exit status $status, not 0"
+two_starts "flaky runtime"
+grep -Eq '^answer \{"document":"doc-1","id":1,"ok":true,"value":\{"status":"ok"' "$work/log.txt" ||
+  fail "flaky runtime: health_check was not answered"
+[ "$(cat "$work/err.txt")" = "korrin 0.1.0: WebView2 Runtime 0.0.0.0 through WebView2Loader.dll beside korrin.exe" ] ||
+  fail "flaky runtime: stderr is not the start line"
+
+play runtime-broken
+[ "$status" -eq 101 ] || fail "broken runtime: exit status $status, not 101"
+two_starts "broken runtime"
+[ "$(cat "$work/err.txt")" = "error while running the korrin application: the WebView2 environment could not be created: File not found. (HRESULT 0x80070002) (route: WebView2Loader.dll beside korrin.exe)" ] ||
+  fail "broken runtime: stderr is not the one line naming the route"
 
 [ "$failures" -eq 0 ]
