@@ -3,6 +3,7 @@
 #include <chrono>
 #include <future>
 
+#include "model/evidence_labels.hpp"
 #include "readers/ping_reply.hpp"
 #include "system/text.hpp"
 
@@ -59,13 +60,13 @@ DiagnosticResult gateway_ping_item(ProcessRunner& runner, const std::string& gat
     return make_result(id, title, DiagnosticStatus::unknown, "ルーターへの疎通確認は実行できませんでした。",
                        "デフォルトゲートウェイが取得できていないため、ping の送信先が分かりません。",
                        "先に Wi-Fi または LAN の接続状態と IP アドレスを確認してください。",
-                       {make_evidence("送信先", "未取得")}, ran_at);
+                       {make_evidence(label::destination, "未取得")}, ran_at);
   }
   if (!is_pingable_target(gateway)) {
     return make_result(id, title, DiagnosticStatus::unknown, "ルーターへの疎通確認は実行できませんでした。",
                        "読み取ったデフォルトゲートウェイはアドレスとして使えないため、ping を送信していません。",
                        "Windows のネットワーク設定でデフォルトゲートウェイを確認してください。",
-                       {make_evidence("送信先", gateway)}, ran_at);
+                       {make_evidence(label::destination, gateway)}, ran_at);
   }
   const PingRun ping = run_ping(runner, gateway, 2000);
   const ToolRun& run = ping.run;
@@ -73,13 +74,13 @@ DiagnosticResult gateway_ping_item(ProcessRunner& runner, const std::string& gat
     return make_result(id, title, DiagnosticStatus::unknown, "ルーター疎通を確認できませんでした。",
                        "ping コマンドを実行できませんでした。詳細: " + run.error(),
                        "Windows のネットワーク診断、またはコマンドプロンプトから ping を確認してください。",
-                       {make_evidence("送信先", gateway)}, ran_at);
+                       {make_evidence(label::destination, gateway)}, ran_at);
   }
   if (is_echo_reply(*run, gateway)) {
     return make_result(id, title, DiagnosticStatus::ok, "ルーターから応答がありました。",
                        "端末からルーターまでは通信できています。", "次に DNS とインターネット側の到達性を確認します。",
-                       {make_evidence("送信先", gateway), make_evidence("確認方法", "ping 1 回"),
-                        make_evidence("所要時間", ms_text(ping.elapsed_ms))},
+                       {make_evidence(label::destination, gateway), make_evidence(label::how_checked, "ping 1 回"),
+                        make_evidence(label::elapsed, ms_text(ping.elapsed_ms))},
                        ran_at);
   }
   // Exit 0 without an echo reply: only the local stack answered (unreachable).
@@ -87,8 +88,8 @@ DiagnosticResult gateway_ping_item(ProcessRunner& runner, const std::string& gat
   return make_result(id, title, DiagnosticStatus::error, "ルーターから応答がありません。",
                      "Wi-Fi には接続していても、ルーターとの通信が不安定または遮断されている可能性があります。",
                      "ルーターの電源ランプを確認し、端末をルーターに近づけてから再診断してください。",
-                     {make_evidence("送信先", gateway), make_evidence("確認方法", "ping 1 回"),
-                      make_evidence("結果", outcome)},
+                     {make_evidence(label::destination, gateway), make_evidence(label::how_checked, "ping 1 回"),
+                      make_evidence(label::result, outcome)},
                      ran_at);
 }
 
@@ -101,21 +102,21 @@ DiagnosticResult dns_resolve_item(ProcessRunner& runner, std::string_view ran_at
     return make_result(id, title, DiagnosticStatus::unknown, "DNS 名前解決を確認できませんでした。",
                        "DNS 確認コマンドを実行できませんでした。詳細: " + run.error(),
                        "Windows のネットワーク設定で DNS サーバーが設定されているか確認してください。",
-                       {make_evidence("確認先", kDnsTestName)}, ran_at);
+                       {make_evidence(label::checked_at, kDnsTestName)}, ran_at);
   }
   if (run->exit_code != 0) {
     return make_result(id, title, DiagnosticStatus::error, "Web サイト名を IP アドレスに変換できませんでした。",
                        "DNS サーバーに到達できない、または DNS 応答が失敗している可能性があります。",
                        "ルーターを再起動し、改善しない場合は DNS 設定が自動取得になっているか確認してください。",
-                       {make_evidence("確認先", kDnsTestName),
-                        make_evidence("結果", non_blank_or(cap_tool_text(trim(run->stderr_text)), "名前解決失敗"))},
+                       {make_evidence(label::checked_at, kDnsTestName),
+                        make_evidence(label::result, non_blank_or(cap_tool_text(trim(run->stderr_text)), "名前解決失敗"))},
                        ran_at);
   }
   return make_result(id, title, DiagnosticStatus::ok, "Web サイト名を IP アドレスに変換できました。",
                      "DNS は少なくとも基本的な名前解決に応答しています。", "次にインターネット側へ接続できるか確認します。",
-                     {make_evidence("確認先", kDnsTestName),
-                      make_evidence("取得 IP", non_blank_or(trim(run->stdout_text), "取得済み")),
-                      make_evidence("所要時間", ms_text(elapsed))},
+                     {make_evidence(label::checked_at, kDnsTestName),
+                      make_evidence(label::resolved_ip, non_blank_or(trim(run->stdout_text), "取得済み")),
+                      make_evidence(label::elapsed, ms_text(elapsed))},
                      ran_at);
 }
 
@@ -128,7 +129,7 @@ DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient&
   if (!endpoint) {
     return make_result(id, title, DiagnosticStatus::unknown, "外部接続の確認先を準備できませんでした。",
                        "アプリ内部で確認先アドレスを解決できませんでした。", "時間をおいて再診断してください。",
-                       {make_evidence("確認先", kInternetTarget)}, ran_at);
+                       {make_evidence(label::checked_at, kInternetTarget)}, ran_at);
   }
   // 443 tells a network that only blocks outside DNS from one without a way
   // out; it runs beside 53 so the pair costs no more than one attempt.
@@ -143,21 +144,21 @@ DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient&
     item = make_result(id, title, DiagnosticStatus::ok, "外部ネットワークへ接続できました。",
                        "DNS サービスとして広く使われる外部アドレスへの TCP 接続に成功しました。",
                        "基本的なインターネット到達性は確認できています。",
-                       {make_evidence("確認先", kInternetTarget), make_evidence("方式", "TCP 接続"),
-                        make_evidence("所要時間", ms_text(elapsed))},
+                       {make_evidence(label::checked_at, kInternetTarget), make_evidence(label::method, "TCP 接続"),
+                        make_evidence(label::elapsed, ms_text(elapsed))},
                        ran_at);
   } else {
-    std::vector<EvidenceItem> evidence = {make_evidence("確認先", kInternetTarget), make_evidence("方式", "TCP 接続"),
-                                          make_evidence("結果", connected.error())};
+    std::vector<EvidenceItem> evidence = {make_evidence(label::checked_at, kInternetTarget), make_evidence(label::method, "TCP 接続"),
+                                          make_evidence(label::result, connected.error())};
     const auto secure_connected = secure.get();
     if (!secure_connected) {
-      evidence.push_back(make_evidence("追加確認", "1.1.1.1:443: " + secure_connected.error()));
+      evidence.push_back(make_evidence(label::further_check, "1.1.1.1:443: " + secure_connected.error()));
       return make_result(id, title, DiagnosticStatus::error, "外部ネットワークへ接続できませんでした。",
                          "ルーターまでは到達できても、インターネット側へ出られない状態の可能性があります。",
                          "ONU またはモデムのランプを確認し、プロバイダーの障害情報も確認してください。",
                          std::move(evidence), ran_at);
     }
-    evidence.push_back(make_evidence("追加確認", "1.1.1.1:443 (HTTPS) に TCP 接続できました"));
+    evidence.push_back(make_evidence(label::further_check, "1.1.1.1:443 (HTTPS) に TCP 接続できました"));
     item = make_result(id, title, DiagnosticStatus::warning,
                        "インターネットには接続できますが、DNS 用のポート (53) への直接接続は遮断されています。",
                        "会社や工場のネットワークでは、外部の DNS サーバーへの直接接続が遮断されていることがよくあります。"
@@ -172,7 +173,7 @@ DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient&
   const auto answer = http.get(std::string(kConnectTestHost), kConnectTestPath, kBound);
   if (secure.valid()) secure.wait();
   if (!answer) {
-    item.evidence.push_back(make_evidence("追加確認", "接続テスト: " + answer.error()));
+    item.evidence.push_back(make_evidence(label::further_check, "接続テスト: " + answer.error()));
     return item;
   }
   if (answer->status == 200 && answer->body == kConnectTestBody) return item;
@@ -182,7 +183,7 @@ DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient&
       "外部への TCP 接続はできましたが、接続テストの応答が本来の内容と違いました。"
       "ホテルやゲスト用のネットワークでは、ログインするまで Web ページがログインページに置き換えられます。";
   item.suggestion = "ブラウザーを開き、表示されるネットワークのログインページでログインを完了してください。";
-  item.evidence.push_back(make_evidence("追加確認", "接続テスト: " + answer_text(*answer)));
+  item.evidence.push_back(make_evidence(label::further_check, "接続テスト: " + answer_text(*answer)));
   return item;
 }
 

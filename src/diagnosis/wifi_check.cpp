@@ -1,5 +1,6 @@
 #include "diagnosis/wifi_check.hpp"
 
+#include "model/evidence_labels.hpp"
 #include "system/text.hpp"
 #include "readers/wlan_text.hpp"
 
@@ -11,7 +12,7 @@ DiagnosticResult wifi_item(const WifiLinkRead& read, std::string_view ran_at) {
     return make_result(id, title, DiagnosticStatus::unknown, "Wi-Fi 情報を取得できませんでした。",
                        "Wi-Fi 情報の読み取りに失敗しました。詳細: " + read.error(),
                        "有線接続中の場合は問題ありません。Wi-Fi 利用中の場合は Windows の Wi-Fi 設定を確認してください。",
-                       {make_evidence("確認方法", "netsh wlan show interfaces")}, ran_at);
+                       {make_evidence(label::how_checked, "netsh wlan show interfaces")}, ran_at);
   }
   const WifiLinkInfo& link = *read;
   if (link.location_denied) {
@@ -19,8 +20,8 @@ DiagnosticResult wifi_item(const WifiLinkRead& read, std::string_view ran_at) {
                        "位置情報へのアクセスがオフのため、Wi-Fi 情報を読み取れませんでした。",
                        "位置情報へのアクセスがオフになっているため、Windows が Wi-Fi 情報の読み取りを許可しませんでした。",
                        std::string(kLocationSettingsPath),
-                       {make_evidence("確認方法", "netsh wlan show interfaces"),
-                        make_evidence("原因", "位置情報のアクセス許可がありません")},
+                       {make_evidence(label::how_checked, "netsh wlan show interfaces"),
+                        make_evidence(label::cause, "位置情報のアクセス許可がありません")},
                        ran_at);
     refused.cause = kCauseLocationPermission;
     return refused;
@@ -29,7 +30,7 @@ DiagnosticResult wifi_item(const WifiLinkRead& read, std::string_view ran_at) {
     return make_result(id, title, DiagnosticStatus::unknown, "Wi-Fi 接続は確認できませんでした。",
                        "有線 LAN を利用しているか、Wi-Fi に接続されていない可能性があります。",
                        "Wi-Fi を利用したい場合は、画面右下の Wi-Fi アイコンから接続状態を確認してください。",
-                       {make_evidence("状態", non_blank_or(link.state, "未接続または未取得"))}, ran_at);
+                       {make_evidence(label::state, non_blank_or(link.state, "未接続または未取得"))}, ran_at);
   }
   const int percent = signal_percent(link.signal);
   const DiagnosticStatus status = percent >= 70   ? DiagnosticStatus::ok
@@ -41,12 +42,12 @@ DiagnosticResult wifi_item(const WifiLinkRead& read, std::string_view ran_at) {
   constexpr std::string_view missing = "未取得";
   return make_result(id, title, status, summary, "Windows から現在接続中の Wi-Fi 情報を読み取りました。",
                      "電波が弱い場合は、ルーターに近づくか、障害物の少ない場所で確認してください。",
-                     {make_evidence("SSID", non_blank_or(link.ssid, missing)),
-                      make_evidence("信号", non_blank_or(link.signal, missing)),
-                      make_evidence("RSSI", non_blank_or(link.rssi, missing)),
-                      make_evidence("規格", non_blank_or(link.radio_type, missing)),
-                      make_evidence("チャンネル", non_blank_or(link.channel, missing)),
-                      make_evidence("認証", non_blank_or(link.authentication, missing))},
+                     {make_evidence(label::ssid, non_blank_or(link.ssid, missing)),
+                      make_evidence(label::signal, non_blank_or(link.signal, missing)),
+                      make_evidence(label::rssi, non_blank_or(link.rssi, missing)),
+                      make_evidence(label::radio_type, non_blank_or(link.radio_type, missing)),
+                      make_evidence(label::channel, non_blank_or(link.channel, missing)),
+                      make_evidence(label::authentication, non_blank_or(link.authentication, missing))},
                      ran_at);
 }
 

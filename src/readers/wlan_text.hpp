@@ -1,6 +1,6 @@
 #pragma once
 // What both netsh wlan readers share: the refusal Windows prints while
-// location access is off, and the setting that lifts it.
+// location access is off, and where the worker lifts it.
 #include <string_view>
 
 namespace korrin {
@@ -14,8 +14,5 @@ bool mentions_location_permission(std::string_view text);
 inline constexpr std::string_view kLocationSettingsPath =
     "設定 > プライバシーとセキュリティ > 位置情報 で「位置情報サービス」と"
     "「デスクトップ アプリに位置情報へのアクセスを許可する」をオンにしてください。";
-
-// The settings page the page's button opens.
-inline constexpr std::string_view kLocationSettingsUri = "ms-settings:privacy-location";
 
 }  // namespace korrin

@@ -1,15 +1,11 @@
 #include "report/evidence_mask.hpp"
 
-#include <array>
-
+#include "model/evidence_labels.hpp"
 #include "system/text.hpp"
 
 namespace korrin {
 
 namespace {
-
-constexpr std::array<std::string_view, 8> kMaskedLabels = {
-    "DNS", "SSID", "IPv4", "説明", "送信先", "取得 IP", "アダプター", "ゲートウェイ"};
 
 constexpr std::string_view kNotObtained = "未取得";
 
@@ -59,7 +55,7 @@ bool is_mac_word(std::string_view word) {
 }  // namespace
 
 bool is_masked_label(std::string_view label) {
-  for (const auto masked : kMaskedLabels) {
+  for (const auto masked : label::masked) {
     if (label == masked) return true;
   }
   return false;
