@@ -149,7 +149,9 @@ TEST(BasicDiagnosis, AHungToolEndsOnlyItsOwnItem) {
   const auto got = untimed(items);
   const auto expected = untimed(run_basic_diagnosis(plain, plain_connector, plain_http));
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i != 4) EXPECT_EQ(got[i], expected[i]) << items[i].id;
+    if (i != 4) {
+      EXPECT_EQ(got[i], expected[i]) << items[i].id;
+    }
   }
 }
 

@@ -117,7 +117,8 @@ struct DocumentsAt {
   testing::ScopedDocumentsFolder documents;
 };
 #else
-struct DocumentsAt {
+// Nothing to set here: the guard variables stay for the Windows build.
+struct [[maybe_unused]] DocumentsAt {
   explicit DocumentsAt(const std::string&) {}
   static DocumentsAt unusable() { return DocumentsAt(""); }
 };

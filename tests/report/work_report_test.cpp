@@ -229,8 +229,12 @@ TEST(WorkReportText, AllSectionsInOrderWithCrLfOnlyAndNoBom) {
     EXPECT_EQ(section_of(text, i).find("未実施"), std::string::npos) << i;
   }
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') EXPECT_EQ(text[i - 1], '\r') << i;
-    if (text[i] == '\r') EXPECT_EQ(text[i + 1], '\n') << i;
+    if (text[i] == '\n') {
+      EXPECT_EQ(text[i - 1], '\r') << i;
+    }
+    if (text[i] == '\r') {
+      EXPECT_EQ(text[i + 1], '\n') << i;
+    }
   }
   EXPECT_NE(text.substr(text.size() - 4, 2), "\r\n");  // ends with exactly one CR LF
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
