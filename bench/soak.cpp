@@ -43,7 +43,7 @@ class Bridge {
     std::unique_lock lock(mutex_);
     answered_ = false;
     lock.unlock();
-    queue_.post(PageCall{++id_, command, args});
+    queue_.post(PageCall{++id_, command, json::parse(args), ""});
     lock.lock();
     done_.wait(lock, [this] { return answered_; });
     return answer_;

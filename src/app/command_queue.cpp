@@ -1,28 +1,11 @@
 #include "app/command_queue.hpp"
 
-#include "system/json_depth.hpp"
-
 namespace korrin {
 
 PageAnswer answer_call(const CommandHandler& handler, const PageCall& call) {
-  const std::string refused = "invalid args for command " + call.command + ": ";
-  if (call.args_too_deep) return PageAnswer{call.id, false, refused + JsonTooDeep().what()};
-  json args;
-  try {
-    args = call.args_json.empty() ? json::object() : parse_json_bounded<json>(call.args_json);
-  } catch (const json::exception&) {
-    return PageAnswer{call.id, false, refused + "not JSON"};
-  } catch (const JsonTooDeep& e) {
-    return PageAnswer{call.id, false, refused + e.what()};
-  }
-  if (args.is_null()) args = json::object();
-  try {
-    const Answer answer = handler(call.command, args);
-    if (!answer) return PageAnswer{call.id, false, answer.error()};
-    return PageAnswer{call.id, true, encode_answer(answer.value())};
-  } catch (const std::exception& e) {
-    return PageAnswer{call.id, false, std::string("command ") + call.command + " failed: " + e.what()};
-  }
+  const Answer answer = answer_command(handler, call.command, call.args, call.args_fault);
+  if (!answer) return PageAnswer{call.id, false, answer.error()};
+  return PageAnswer{call.id, true, encode_answer(answer.value())};
 }
 
 CommandQueue::CommandQueue(CommandHandler handler, std::function<void(PageAnswer)> deliver)

@@ -18,8 +18,8 @@ namespace korrin {
 struct PageCall {
   std::uint64_t id = 0;    // the shell's handle for the pending promise
   std::string command;
-  std::string args_json;   // one JSON object as text
-  bool args_too_deep = false;  // the message's arguments nested past the bound: refused
+  json args = json::object();  // read once, with the message
+  std::string args_fault;      // why the arguments could not be read; empty when they could
 };
 
 struct PageAnswer {
@@ -28,9 +28,7 @@ struct PageAnswer {
   std::string text;  // the answer's JSON when ok, else the failure text
 };
 
-using CommandHandler = std::function<Answer(std::string_view command, const json& args)>;
-
-// Decodes the argument text and runs the handler: never throws.
+// The call through answer_command, its answer encoded: never throws.
 PageAnswer answer_call(const CommandHandler& handler, const PageCall& call);
 
 class CommandQueue {

@@ -7,6 +7,19 @@
 #include "system/text.hpp"
 
 namespace korrin {
+namespace {
+
+// Characters of an unknown command's name quoted in its failure text.
+constexpr std::size_t kQuotedNameCap = 64;
+
+// The first `most` characters of valid UTF-8 `text`, "…" after them when cut.
+std::string cap_characters(const std::string& text, std::size_t most) {
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < most && at < text.size(); ++n) at += utf8_sequence_at(text, at).length;
+  return at < text.size() ? text.substr(0, at) + "…" : text;
+}
+
+}  // namespace
 
 Answer run_command(const Command& command, const json& args) {
   // A non-object argument value reads as an empty object: every key absent.
@@ -29,8 +42,20 @@ Answer dispatch(std::string_view name, const json& args) {
   for (const auto& command : command_table()) {
     if (command.name == name) return run_command(command, args);
   }
-  // The name as sent, but always as text: the answer is a JSON string.
-  return failure("Command " + decode_utf8_lossy(name) + " not found");
+  // The name as sent, but always as text (the answer is a JSON string), and
+  // only its start: a page could send megabytes of it.
+  return failure("Command " + cap_characters(decode_utf8_lossy(name), kQuotedNameCap) + " not found");
+}
+
+Answer answer_command(const CommandHandler& handler, std::string_view command, const json& args,
+                      std::string_view args_fault) {
+  const std::string name(command);
+  if (!args_fault.empty()) return failure("invalid args for command " + name + ": " + std::string(args_fault));
+  try {
+    return handler(command, args.is_null() ? json::object() : args);
+  } catch (const std::exception& e) {
+    return failure("command " + name + " failed: " + e.what());
+  }
 }
 
 std::string encode_answer(const json& value) {

@@ -1,6 +1,6 @@
 #pragma once
-// The command bridge: the table of commands the page may call and the one
-// place where a failure becomes the call's error text.
+// The command bridge: the table of commands the page may call, and
+// answer_command, the one place where a failure becomes the call's text.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,6 +14,9 @@ namespace korrin {
 
 // One JSON answer or one failure text.
 using Answer = Expected<json>;
+
+// What serves a call: a command name and its argument value.
+using CommandHandler = std::function<Answer(std::string_view command, const json& args)>;
 
 struct Command {
   std::string_view name;
@@ -29,6 +32,13 @@ Answer dispatch(std::string_view name, const json& args);
 // Decodes the arguments and runs the command's handler; anything it throws
 // becomes the call's failure text.
 Answer run_command(const Command& command, const json& args);
+
+// A page call through `handler`, never throwing: arguments that could not be
+// read (`args_fault` not empty) are refused with "invalid args for command
+// <name>: <fault>" before anything runs; null arguments read as {}; whatever
+// the handler throws becomes "command <name> failed: <what>".
+Answer answer_command(const CommandHandler& handler, std::string_view command, const json& args,
+                      std::string_view args_fault = {});
 
 // Compact JSON, keys in declared order, non-ASCII as UTF-8.
 std::string encode_answer(const json& value);

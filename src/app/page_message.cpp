@@ -13,17 +13,60 @@ json page_message_head(std::string_view json_text) {
       false);
 }
 
+namespace {
+
+// The top-level scalars of a message read up to its first fault: the page
+// writes document and id before the arguments, so they survive a fault there.
+class HeadBeforeFault final : public nlohmann::json_sax<json> {
+ public:
+  json head = json::object();
+
+  bool null() override { return put(nullptr); }
+  bool boolean(bool v) override { return put(v); }
+  bool number_integer(number_integer_t v) override { return put(v); }
+  bool number_unsigned(number_unsigned_t v) override { return put(v); }
+  bool number_float(number_float_t v, const string_t&) override { return put(v); }
+  bool string(string_t& v) override { return put(v); }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return ++depth_, true; }
+  bool end_object() override { return --depth_, true; }
+  bool start_array(std::size_t) override { return ++depth_, true; }
+  bool end_array() override { return --depth_, true; }
+  bool key(string_t& k) override {
+    if (depth_ == 1) key_ = k;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  bool put(json v) {
+    if (depth_ == 1 && !head.contains(key_)) head[key_] = std::move(v);
+    return true;
+  }
+  int depth_ = 0;
+  std::string key_;
+};
+
+json head_before_fault(std::string_view json_text) {
+  HeadBeforeFault sax;
+  json::sax_parse(json_text.begin(), json_text.end(), &sax);
+  return std::move(sax.head);
+}
+
+}  // namespace
+
 std::optional<PageMessage> parse_page_message(std::string_view json_text) {
   json message;
-  bool too_deep = false;
+  std::string fault;
   try {
     // The arguments sit one level down in the message.
     message = parse_json_bounded<json>(json_text, kJsonDepthLimit + 1);
   } catch (const json::exception&) {
-    return std::nullopt;
-  } catch (const JsonTooDeep&) {
+    message = head_before_fault(json_text);
+    fault = "not JSON";
+  } catch (const JsonTooDeep& e) {
     message = page_message_head(json_text);
-    too_deep = true;
+    fault = e.what();
   }
   if (!message.is_object()) return std::nullopt;
   const auto document = message.find("document");
@@ -36,8 +79,8 @@ std::optional<PageMessage> parse_page_message(std::string_view json_text) {
   const auto command = message.find("command");
   if (command != message.end() && command->is_string()) out.call.command = command->get<std::string>();
   const auto args = message.find("args");
-  out.call.args_json = args == message.end() ? "{}" : args->dump();
-  out.call.args_too_deep = too_deep;
+  if (args != message.end() && fault.empty()) out.call.args = std::move(*args);
+  out.call.args_fault = std::move(fault);
   return out;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The web-message form of page calls in the WebView2 shell. The page's
+// The web-message form of page calls, the same for both shells. The page's
 // script posts {document, id, command, args}; the shell answers with
 // {document, id, ok, value} or {document, id, ok: false, error}. `document`
 // is a token the page's script draws once per loaded document, so an answer
-// that outlives its document settles nothing in the next one.
+// that outlives its document settles nothing in the next one. The message is
+// read once: its arguments reach the dispatcher as a JSON value, or as the
+// reason they could not be read.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +20,10 @@ struct PageMessage {
 };
 
 // A call message; nothing when the text is not one (no object, no document
-// token or no unsigned id), since such a message cannot be answered.
+// token or no unsigned id), since such a message cannot be answered. A
+// message whose token and id come before a fault (arguments nested too deep,
+// a lone surrogate or bytes that are not UTF-8 in them, text after the
+// object) is a call whose args_fault says so, so that the page hears back.
 std::optional<PageMessage> parse_page_message(std::string_view json_text);
 
 // The message's top-level keys with every container value left out: enough

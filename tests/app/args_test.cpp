@@ -113,6 +113,11 @@ TEST(Dispatcher, MatchesNamesExactly) {
   }
   // Not UTF-8: echoed with replacement characters, so the failure stays valid text.
   EXPECT_EQ(dispatch("ping\xFF\xE3\x81once", json::object()).error(), "Command ping\uFFFD\uFFFDonce not found");
+  // A name of megabytes is quoted by its first 64 characters only.
+  const std::string sixty_four = std::string(60, 'x') + "あいうえ";
+  EXPECT_EQ(dispatch(sixty_four, json::object()).error(), "Command " + sixty_four + " not found");
+  EXPECT_EQ(dispatch(sixty_four + std::string(1 << 20, 'y'), json::object()).error(),
+            "Command " + sixty_four + "… not found");
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/page_message.hpp"
+#include "system/json_depth.hpp"
+
 namespace korrin {
 namespace {
 
@@ -37,9 +40,9 @@ TEST(CommandQueue, ServesCallsOneAtATimeInArrivalOrder) {
     answers.push_back(std::move(a));
     if (++answered == 3) all_done.set_value();
   });
-  queue.post({1, "slow", R"({"n":1})"});
-  queue.post({2, "fast", R"({"n":2})"});
-  queue.post({3, "fail", "{}"});
+  queue.post({1, "slow", json::parse(R"({"n":1})"), ""});
+  queue.post({2, "fast", json::parse(R"({"n":2})"), ""});
+  queue.post({3, "fail", json::parse("{}"), ""});
   std::this_thread::sleep_for(100ms);
   {
     std::lock_guard lock(m);
@@ -73,9 +76,9 @@ TEST(CommandQueue, DestroyedWhileCallsWaitFinishesTheRunningOneOnly) {
         return json::object();
       },
       [&](PageAnswer) { ++delivered; });
-  queue->post({1, "running", "{}"});
-  queue->post({2, "waiting", "{}"});
-  queue->post({3, "waiting", "{}"});
+  queue->post({1, "running", json::parse("{}"), ""});
+  queue->post({2, "waiting", json::parse("{}"), ""});
+  queue->post({3, "waiting", json::parse("{}"), ""});
   ASSERT_EQ(started.get_future().wait_for(10s), std::future_status::ready);
   auto destroyed = std::async(std::launch::async, [&] { queue.reset(); });
   // The destructor waits for the running call.
@@ -91,13 +94,13 @@ TEST(CommandQueue, AnswerCallNeverThrows) {
     if (name == "boom") throw std::runtime_error("bad");
     return json::object();
   };
-  const auto bad_json = answer_call(handler, {7, "x", "{"});
+  const auto bad_json = answer_call(handler, {7, "x", json::object(), "not JSON"});
   EXPECT_FALSE(bad_json.ok);
   EXPECT_EQ(bad_json.id, 7u);
-  const auto thrown = answer_call(handler, {8, "boom", "{}"});
+  const auto thrown = answer_call(handler, {8, "boom", json::object(), ""});
   EXPECT_FALSE(thrown.ok);
   EXPECT_EQ(thrown.text, "command boom failed: bad");
-  EXPECT_EQ(answer_call(handler, {9, "ok", ""}).text, "{}");
+  EXPECT_EQ(answer_call(handler, {9, "ok", json(nullptr), ""}).text, "{}");
 }
 
 TEST(CommandQueue, ArgumentsNestedPastTheBoundAreRefused) {
@@ -107,13 +110,14 @@ TEST(CommandQueue, ArgumentsNestedPastTheBoundAreRefused) {
     return json::object();
   };
   const std::string deep = R"({"a":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
-  EXPECT_EQ(answer_call(handler, {1, "health_check", deep}).text,
+  const auto message = parse_page_message(R"({"document":"d","id":1,"command":"health_check","args":)" + deep + "}");
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ(answer_call(handler, message->call).text,
             "invalid args for command health_check: nested deeper than 64 levels");
-  PageCall flagged{2, "health_check", "{}"};
-  flagged.args_too_deep = true;
+  PageCall flagged{2, "health_check", json::object(), JsonTooDeep().what()};
   EXPECT_EQ(answer_call(handler, flagged).text, "invalid args for command health_check: nested deeper than 64 levels");
   EXPECT_FALSE(ran);
-  EXPECT_TRUE(answer_call(handler, {3, "health_check", R"({"a":[[[1]]]})"}).ok);
+  EXPECT_TRUE(answer_call(handler, {3, "health_check", json::parse(R"({"a":[[[1]]]})"), ""}).ok);
 }
 
 }  // namespace

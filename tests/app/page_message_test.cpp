@@ -33,7 +33,7 @@ TEST(PageMessage, ReadsCallsAndDropsWhatCannotBeAnswered) {
       {R"({"document":"d1","id":"1","command":"health_check"})", false, "", 0, "", ""},
       {R"(["health_check"])", false, "", 0, "", ""},
       {R"("health_check")", false, "", 0, "", ""},
-      {R"({"document":"d1","id":1,)", false, "", 0, "", ""},
+
       {"", false, "", 0, "", ""},
   };
   for (const Case& c : cases) {
@@ -44,8 +44,40 @@ TEST(PageMessage, ReadsCallsAndDropsWhatCannotBeAnswered) {
     EXPECT_EQ(message->document, c.document);
     EXPECT_EQ(message->call.id, c.id);
     EXPECT_EQ(message->call.command, c.command);
-    EXPECT_EQ(message->call.args_json, c.args_json);
+    EXPECT_EQ(message->call.args.dump(), c.args_json);
   }
+}
+
+TEST(PageMessage, ArgumentsThatCannotBeReadAreAnsweredWithTheCallsId) {
+  // What JSON.stringify gives for a broken pasted target, bytes that are not
+  // UTF-8, text after the message, a message cut short: token and id come
+  // first, so the call is answered and the page's busy state ends.
+  const std::string cases[] = {
+      R"({"document":"d1","id":8,"command":"check_common_ports","args":{"target":"\ud800","confirmed":true}})",
+      "{\"document\":\"d1\",\"id\":8,\"command\":\"check_common_ports\",\"args\":{\"target\":\"\xff\"}}",
+      R"({"document":"d1","id":8,"command":"check_common_ports","args":{}} x)",
+      R"({"document":"d1","id":8,"command":"check_common_ports","args":{"target":)",
+  };
+  for (const auto& text : cases) {
+    SCOPED_TRACE(text);
+    const auto message = parse_page_message(text);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->document, "d1");
+    EXPECT_EQ(message->call.id, 8u);
+    bool ran = false;
+    const auto answer = answer_call(
+        [&](std::string_view, const json&) -> Answer {
+          ran = true;
+          return json::object();
+        },
+        message->call);
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.id, 8u);
+    EXPECT_EQ(answer.text, "invalid args for command check_common_ports: not JSON");
+  }
+  // Without a token and an id before the fault there is nobody to answer.
+  EXPECT_FALSE(parse_page_message(R"({"document":"d1","args":"\ud800","id":8})").has_value());
 }
 
 TEST(PageMessage, DeeplyNestedArgumentsAreAnsweredWithTheRefusal) {
@@ -56,7 +88,7 @@ TEST(PageMessage, DeeplyNestedArgumentsAreAnsweredWithTheRefusal) {
   EXPECT_EQ(message->document, "d1");
   EXPECT_EQ(message->call.id, 4u);
   EXPECT_EQ(message->call.command, "health_check");
-  EXPECT_TRUE(message->call.args_too_deep);
+  EXPECT_FALSE(message->call.args_fault.empty());
   const auto answer = answer_call([](std::string_view, const json&) -> Answer { return json::object(); },
                                   message->call);
   EXPECT_FALSE(answer.ok);
@@ -66,8 +98,8 @@ TEST(PageMessage, DeeplyNestedArgumentsAreAnsweredWithTheRefusal) {
   const std::string limit = std::string(63, '[') + std::string(63, ']');
   const auto fits = parse_page_message(R"({"document":"d1","id":5,"command":"x","args":{"a":)" + limit + "}}");
   ASSERT_TRUE(fits.has_value());
-  EXPECT_FALSE(fits->call.args_too_deep);
-  EXPECT_EQ(fits->call.args_json, R"({"a":)" + limit + "}");
+  EXPECT_TRUE(fits->call.args_fault.empty());
+  EXPECT_EQ(fits->call.args.dump(), R"({"a":)" + limit + "}");
 }
 
 TEST(PageMessage, AnswersCarryTheDocumentIdAndValueOrFailureText) {
