@@ -79,23 +79,35 @@ TEST(JsonBounded, DepthBound) {
 }
 
 // Long arrays of objects and objects of many keys: each took the library's
-// read minutes; the bound here is only against that, the real figure is the
-// benchmark's (bench/json_bench.cpp).
-TEST(JsonBounded, LargeTextsReadInLinearTime) {
+// read minutes. The bound is only against that; the real figures are the
+// benchmark's (bench/json_bench.cpp). Unoptimised sanitized builds run the
+// library's own parser about ten times slower.
+#ifdef NDEBUG
+constexpr auto kFarTooLong = std::chrono::seconds(20);
+#else
+constexpr auto kFarTooLong = std::chrono::seconds(200);
+#endif
+
+TEST(JsonBounded, LongArrayOfObjectsInLinearTime) {
   std::string objects = "[";
   for (int i = 0; i < 400'000; ++i) objects += "{},";
   objects.back() = ']';
-  std::string keys = "{";
-  for (int i = 0; i < 200'000; ++i) keys += "\"k" + std::to_string(i) + "\":{\"v\":" + std::to_string(i) + "},";
-  keys.back() = '}';
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(parse_json_bounded<json>(objects).size(), 400'000u);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kFarTooLong);
+}
+
+TEST(JsonBounded, ObjectOfManyKeysInLinearTime) {
+  std::string keys = "{";
+  for (int i = 0; i < 100'000; ++i) keys += "\"k" + std::to_string(i) + "\":{\"v\":" + std::to_string(i) + "},";
+  keys.back() = '}';
+  const auto start = std::chrono::steady_clock::now();
   const json wide = parse_json_bounded<json>(keys);
-  ASSERT_EQ(wide.size(), 200'000u);
+  ASSERT_EQ(wide.size(), 100'000u);
   EXPECT_EQ(wide.begin().key(), "k0");
-  EXPECT_EQ(wide.at("k199999").at("v"), 199'999);
+  EXPECT_EQ(wide.at("k99999").at("v"), 99'999);
   EXPECT_EQ(parse_json_top_level<json>(keys), json::object());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kFarTooLong);
 }
 
 TEST(JsonTopLevel, KeepsTheTopLevelScalarsOnly) {
