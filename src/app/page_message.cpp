@@ -4,14 +4,7 @@
 
 namespace korrin {
 
-json page_message_head(std::string_view json_text) {
-  return json::parse(
-      json_text,
-      [](int depth, json::parse_event_t event, json&) {
-        return depth == 0 || (event != json::parse_event_t::object_start && event != json::parse_event_t::array_start);
-      },
-      false);
-}
+json page_message_head(std::string_view json_text) { return parse_json_top_level<json>(json_text); }
 
 namespace {
 

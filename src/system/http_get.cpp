@@ -19,6 +19,7 @@ struct Head {
   int status = 0;
   std::string location;
   std::optional<std::size_t> content_length;
+  bool chunked = false;  // Transfer-Encoding ends in chunked: the body comes in sized pieces
   std::size_t body_start = std::string_view::npos;  // npos while the headers go on
 };
 
@@ -58,6 +59,61 @@ std::optional<Head> read_head(std::string_view raw) {
       std::size_t length = 0;
       const auto r = std::from_chars(value.data(), value.data() + value.size(), length);
       if (r.ec == std::errc() && r.ptr == value.data() + value.size()) head.content_length = length;
+    } else if (equals_ignoring_ascii_case(name, "transfer-encoding")) {
+      // Only a last coding of chunked frames the body; the codings before it we leave as they are.
+      const auto comma = value.rfind(',');
+      head.chunked = equals_ignoring_ascii_case(
+          trim_ascii(comma == std::string_view::npos ? value : value.substr(comma + 1)), "chunked");
+    }
+  }
+}
+
+struct Dechunked {
+  std::string body;       // the chunks' data as far as it arrived and was well framed
+  bool complete = false;  // the last chunk and the end of the trailer have arrived
+};
+
+// A chunked body: lines of a hex size (and extensions after ';'), each
+// followed by that many bytes and a line end, up to a size of 0 and the
+// trailer's empty line. A chunk cut off keeps what arrived of it; a size that
+// is no number stops at the chunks before it.
+Dechunked dechunk(std::string_view raw) {
+  Dechunked out;
+  for (;;) {
+    const auto line_end = raw.find('\n');
+    if (line_end == std::string_view::npos) return out;
+    std::string_view size_text = raw.substr(0, line_end);
+    size_text = trim_ascii(size_text.substr(0, size_text.find(';')));
+    std::size_t size = 0;
+    const auto parsed = std::from_chars(size_text.data(), size_text.data() + size_text.size(), size, 16);
+    if (size_text.empty() || parsed.ec != std::errc() || parsed.ptr != size_text.data() + size_text.size()) {
+      return out;
+    }
+    raw.remove_prefix(line_end + 1);
+    if (size == 0) break;
+    if (raw.size() <= size) {
+      out.body.append(raw);
+      return out;
+    }
+    out.body.append(raw.substr(0, size));
+    raw.remove_prefix(size);
+    if (raw.starts_with("\r\n")) {
+      raw.remove_prefix(2);
+    } else if (raw.starts_with("\n")) {
+      raw.remove_prefix(1);
+    } else if (raw != "\r") {
+      return out;  // data longer than its size said
+    }
+  }
+  // Trailer fields, if any, up to an empty line.
+  for (;;) {
+    const auto line_end = raw.find('\n');
+    if (line_end == std::string_view::npos) return out;
+    const bool empty = trim_ascii(raw.substr(0, line_end)).empty();
+    raw.remove_prefix(line_end + 1);
+    if (empty) {
+      out.complete = true;
+      return out;
     }
   }
 }
@@ -82,6 +138,11 @@ std::optional<HttpAnswer> parse_http_answer(std::string_view raw) {
   answer.location = head->location;
   if (head->body_start != std::string_view::npos) {
     std::string_view body = raw.substr(head->body_start);
+    // Chunked framing takes the place of a Content-Length.
+    if (head->chunked) {
+      answer.body = dechunk(body).body;
+      return answer;
+    }
     if (head->content_length && *head->content_length < body.size()) body = body.substr(0, *head->content_length);
     answer.body = std::string(body);
   }
@@ -90,6 +151,9 @@ std::optional<HttpAnswer> parse_http_answer(std::string_view raw) {
 
 bool http_answer_complete(std::string_view raw) {
   const auto head = read_head(raw);
+  if (head && head->body_start != std::string_view::npos && head->chunked) {
+    return dechunk(raw.substr(head->body_start)).complete;
+  }
   return head && head->body_start != std::string_view::npos && head->content_length &&
          raw.size() - head->body_start >= *head->content_length;
 }

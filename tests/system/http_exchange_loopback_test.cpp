@@ -25,6 +25,7 @@ constexpr int kSendFlags = MSG_NOSIGNAL;
 #include <mutex>
 #include <thread>
 
+#include "diagnosis/connectivity_checks.hpp"
 #include "system/http_get.hpp"
 
 namespace korrin {
@@ -181,6 +182,40 @@ TEST(HttpExchange, SendsExactlyTheRequestAndReadsTheAnswer) {
     EXPECT_EQ(server.request(),
               "GET /connecttest.txt HTTP/1.1\r\nHost: www.msftconnecttest.com\r\nConnection: close\r\n\r\n");
   }
+}
+
+// A relay that re-chunks the test page and keeps the connection open: the
+// last chunk ends the read, and the page confirms the way out.
+TEST(HttpExchange, ChunkedTestPageConfirmsTheInternet) {
+  const std::string chunked =
+      "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\nConnection: keep-alive\r\n\r\n"
+      "9\r\nMicrosoft\r\nd;relay=1\r\n Connect Test\r\n0\r\n\r\n";
+  {
+    OneShotServer server(chunked, Then::answer_and_hold);
+    const auto start = MonotonicClock::now();
+    const auto answer = http_exchange(server.endpoint(), "www.msftconnecttest.com", "/connecttest.txt", in_3s());
+    ASSERT_TRUE(answer.ok()) << answer.error();
+    EXPECT_EQ(*answer, (HttpAnswer{200, "", "Microsoft Connect Test"}));
+    EXPECT_LT(MonotonicClock::now() - start, std::chrono::seconds(2));
+  }
+
+  // The item's way out is taken as open; its test page comes from the server.
+  struct Open final : TcpConnector {
+    Expected<void> connect(const Ipv4Endpoint&, std::chrono::milliseconds) override { return {}; }
+  } connector;
+  struct Loopback final : HttpClient {
+    Ipv4Endpoint server;
+    Expected<HttpAnswer> get(const std::string& host, std::string_view path, std::chrono::milliseconds bound) override {
+      return http_exchange(server, host, path, MonotonicClock::now() + bound);
+    }
+  } http;
+  OneShotServer server(chunked, Then::answer_and_hold);
+  http.server = server.endpoint();
+  const auto item = internet_reachability_item(connector, http, "7");
+  EXPECT_EQ(item.status, DiagnosticStatus::ok);
+  EXPECT_EQ(item.summary, "外部ネットワークへ接続できました。");
+  EXPECT_EQ(server.request(),
+            "GET /connecttest.txt HTTP/1.1\r\nHost: www.msftconnecttest.com\r\nConnection: close\r\n\r\n");
 }
 
 TEST(HttpExchange, ReadStopsAt4KiB) {
