@@ -17,7 +17,7 @@
 #include "diagnosis/wifi_check.hpp"
 #include "readers/netsh_interfaces.hpp"
 #include "readers/ip_configuration.hpp"
-#include "system/text.hpp"
+#include "system/clock.hpp"
 #include "tools/wifi_scan.hpp"
 
 namespace {

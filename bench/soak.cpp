@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/command_queue.hpp"
-#include "system/text.hpp"
+#include "system/clock.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "system/text.hpp"
+#include "system/utf8.hpp"
 
 namespace korrin::fuzz {
 

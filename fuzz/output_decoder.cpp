@@ -3,6 +3,7 @@
 // texts. Whatever comes out must be valid UTF-8, and valid UTF-8 goes in unchanged.
 #include "fuzz/harness.hpp"
 #include "system/text.hpp"
+#include "system/utf8.hpp"
 #include "system/tool_text.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "system/json_writer.hpp"
-#include "system/text.hpp"
+#include "system/utf8.hpp"
 
 namespace korrin {
 namespace {

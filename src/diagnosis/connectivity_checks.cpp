@@ -5,7 +5,9 @@
 
 #include "model/evidence_labels.hpp"
 #include "readers/ping_reply.hpp"
+#include "system/clock.hpp"
 #include "system/text.hpp"
+#include "system/utf8.hpp"
 
 namespace korrin {
 

@@ -80,7 +80,6 @@ bool is_usable_unicast_ipv4(std::string_view text) {
   return q[0] < 224 || q[0] > 239;
 }
 
-
 std::vector<LanNeighbor> parse_neighbor_table(std::string_view text) {
   std::vector<Row> rows;
   std::string_view interface;

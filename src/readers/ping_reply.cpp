@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "system/clock.hpp"
 #include "system/text.hpp"
 
 namespace korrin {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <thread>
 
+#include "system/text.hpp"
+
 namespace korrin {
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "base/expected.hpp"
 #include "system/tcp_connect.hpp"
-#include "system/text.hpp"
+#include "system/clock.hpp"
 
 namespace korrin {
 

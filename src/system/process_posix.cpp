@@ -18,7 +18,7 @@
 
 #include "system/os_error.hpp"
 #include "system/process.hpp"
-#include "system/text.hpp"
+#include "system/clock.hpp"
 #include "system/tool_text.hpp"
 
 extern char** environ;

@@ -15,7 +15,7 @@
 #include "system/command_line.hpp"
 #include "system/os_error.hpp"
 #include "system/process.hpp"
-#include "system/text.hpp"
+#include "system/clock.hpp"
 #include "system/tool_text.hpp"
 #include "system/wide.hpp"
 

@@ -15,7 +15,7 @@
 #include "system/http_get.hpp"
 #include "system/sockets.hpp"
 #include "system/tcp_connect.hpp"
-#include "system/text.hpp"
+#include "system/clock.hpp"
 
 namespace korrin {
 

@@ -1,6 +1,6 @@
 #pragma once
-// Text and timing helpers shared by every reader of tool output.
-#include <chrono>
+// Text helpers shared by every reader of tool output: white space, lines,
+// ASCII case, integers, the cap of a tool text and the exit code text.
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -9,25 +9,6 @@
 #include <vector>
 
 namespace korrin {
-
-// The UTF-8 sequence starting at bytes[i]: its length when well formed,
-// else the length of its maximal ill-formed subpart (at least 1).
-struct Utf8Sequence {
-  std::size_t length;
-  bool well_formed;
-};
-Utf8Sequence utf8_sequence_at(std::string_view bytes, std::size_t i);
-
-// Bytes read as UTF-8; each maximal ill-formed subpart becomes one U+FFFD.
-std::string decode_utf8_lossy(std::string_view bytes);
-
-// The code point of the well-formed UTF-8 sequence starting at text[i], and
-// the sequence's length in bytes. For text that is valid UTF-8 (decoded).
-struct CodePoint {
-  char32_t value;
-  std::size_t length;
-};
-CodePoint code_point_at(std::string_view text, std::size_t i);
 
 // The Unicode White_Space property (U+3000 included).
 bool is_white_space(char32_t c);
@@ -122,13 +103,5 @@ std::string cap_tool_text(std::string_view text, std::size_t cap = kToolTextCap)
 
 // An exit code as messages show it: Some(1), Some(-1).
 std::string exit_code_text(std::int32_t code);
-
-using MonotonicClock = std::chrono::steady_clock;
-
-// Whole milliseconds in `d`, fractions dropped; negative durations give 0.
-std::uint64_t whole_ms(std::chrono::nanoseconds d);
-
-// Whole milliseconds elapsed on the monotonic clock since `start`.
-std::uint64_t elapsed_ms(MonotonicClock::time_point start);
 
 }  // namespace korrin

@@ -1,6 +1,6 @@
 #include "system/wide.hpp"
 
-#include "system/text.hpp"
+#include "system/utf8.hpp"
 
 namespace korrin {
 

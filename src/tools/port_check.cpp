@@ -1,5 +1,6 @@
 #include "tools/port_check.hpp"
 
+#include "system/clock.hpp"
 #include "system/text.hpp"
 
 namespace korrin {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "system/text.hpp"
+#include "system/utf8.hpp"
 
 namespace korrin::testing {
 

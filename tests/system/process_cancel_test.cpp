@@ -11,7 +11,7 @@
 #include "support/temp_folder.hpp"
 #include "support/test_paths.hpp"
 #include "system/process.hpp"
-#include "system/text.hpp"
+#include "system/clock.hpp"
 
 namespace korrin {
 namespace {

@@ -18,7 +18,7 @@
 #include "support/temp_folder.hpp"
 #include "support/test_paths.hpp"
 #include "system/os_error.hpp"
-#include "system/text.hpp"
+#include "system/clock.hpp"
 #include "system/wide.hpp"
 
 namespace korrin {

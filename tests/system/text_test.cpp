@@ -1,4 +1,6 @@
+#include "system/clock.hpp"
 #include "system/text.hpp"
+#include "system/utf8.hpp"
 
 #include <gtest/gtest.h>
 

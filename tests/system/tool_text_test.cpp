@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "support/fixtures.hpp"
-#include "system/text.hpp"
 
 namespace korrin {
 namespace {
