@@ -113,6 +113,13 @@ std::string report_folder_of(const std::string& base) {
   return base + kSeparator + "Documents" + kSeparator + "korrin-reports";
 }
 
+// The saves of these tests stay in their own folders: the fallback folder is
+// one where nothing can be made, so a save the Documents folder refuses fails.
+struct FallbackRefused {
+  testing::FolderWithoutRoomForReports blocked;
+  testing::ScopedFallbackFolder fallback{blocked.text()};
+};
+
 // On Windows the Documents known folder decides, and USERPROFILE only when
 // that cannot be had: these tests put the known folder at <base>\Documents,
 // or somewhere it cannot be created for the USERPROFILE rules. Linux has
@@ -136,11 +143,13 @@ struct DocumentsAt {
   }
   DocumentsAt(const std::string& documents_folder, int) : documents(documents_folder + "\\Documents") {}
   testing::ScopedDocumentsFolder documents;
+  FallbackRefused refused;
 };
 #else
 struct DocumentsAt {
   explicit DocumentsAt(const std::string&) {}
   static DocumentsAt unusable() { return DocumentsAt(""); }
+  FallbackRefused refused;
 };
 #endif
 
@@ -230,8 +239,6 @@ TEST(SaveReportCli, BrokenLinkWhereTheFolderShouldBeIsNamed) {
   const DocumentsAt documents(temp.text());
   fs::create_directories(temp.path() / "Documents");
   fs::create_directory_symlink(temp.path() / "gone", temp.path() / "Documents" / "korrin-reports");
-  const testing::FolderWithoutRoomForReports blocked;
-  const testing::ScopedFallbackFolder fallback(blocked.text());
   const auto out = cli("save_report", args(false));
   EXPECT_EQ(out.exit_code, 1);
   EXPECT_EQ(error_line(out), report_folder_of(temp.text()) + " is a broken link: File exists (os error 17)");
@@ -297,8 +304,6 @@ TEST(SaveReportCli, FileWhereAFolderMustBeIsAnOsError) {
   testing::ScopedEnvironment profile("USERPROFILE", temp.text());
   const auto documents = DocumentsAt::unusable();
   std::ofstream(temp.path() / "Documents") << "not a folder";
-  const testing::FolderWithoutRoomForReports blocked;
-  const testing::ScopedFallbackFolder fallback(blocked.text());
   const auto out = cli("save_report", args(false));
   EXPECT_EQ(out.exit_code, 1);
   EXPECT_EQ(out.stdout_text, "");
