@@ -1,11 +1,12 @@
-// POSIX report files: environment, getcwd, mkdir and an fsync-then-rename
-// write, with errno texts.
+// POSIX report files: environment, getcwd, mkdir and an fsync-then-move
+// write that never replaces a file, with errno texts.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -85,8 +86,8 @@ Expected<void> create_folder_tree(const std::string& folder) {
   return failure(os_error_text(code));
 }
 
-Expected<void> replace_file(const std::string& path, std::string_view bytes) {
-  // A name of our own beside the target, so the rename stays in one folder
+Expected<std::string> write_temporary_file(const std::string& path, std::string_view bytes) {
+  // A name of our own beside the target, so the move stays in one folder
   // and two savers never share a temporary file.
   std::string temporary;
   int fd = -1;
@@ -106,8 +107,39 @@ Expected<void> replace_file(const std::string& path, std::string_view bytes) {
   if (::fsync(fd) != 0) return abandon(fd, temporary, errno);
   const int closed = ::close(fd);
   if (closed != 0) return abandon(-1, temporary, errno);
-  if (::rename(temporary.c_str(), path.c_str()) != 0) return abandon(-1, temporary, errno);
-  return {};
+  return temporary;
+}
+
+int move_without_replacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without that flag: a hard link is made only under a free name.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+bool is_name_taken_error(int code) { return code == EEXIST; }
+
+bool is_momentary_error(int) { return false; }
+
+int remove_file(const std::string& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
+  return errno;
+}
+
+Expected<std::string> fallback_report_folder() {
+  // The XDG rule: a relative value is ignored.
+  const char* data = std::getenv("XDG_DATA_HOME");
+  std::string base;
+  if (data != nullptr && data[0] == '/') {
+    base = data;
+  } else {
+    const auto home = report_base_folder();
+    if (!home) return failure(home.error());
+    base = join_path(join_path(home.value(), ".local"), "share");
+  }
+  return join_path(join_path(base, "korrin"), "reports");
 }
 
 void remove_stale_report_temporaries(const std::string& folder) {

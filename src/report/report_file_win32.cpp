@@ -1,6 +1,7 @@
-// Windows report files: the Documents known folder (else the wide USERPROFILE
-// and current folder), CreateDirectoryW and a flush-then-MoveFileExW write,
-// with GetLastError texts. Paths stay UTF-8 until the call.
+// Windows report files: the Documents and local application data known
+// folders (else the wide USERPROFILE and current folder), CreateDirectoryW and
+// a flush-then-MoveFileExW write that never replaces a file, with
+// GetLastError texts. Paths stay UTF-8 until the call.
 #include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
@@ -38,6 +39,22 @@ Failure abandon(HANDLE file, const std::wstring& temporary, DWORD code) {
   return failure(os_error_text(static_cast<int>(code)));
 }
 
+// The known folder `id` (created when missing), else `under_profile` in
+// report_base_folder().
+Expected<std::string> known_folder(REFKNOWNFOLDERID id, const char* under_profile) {
+  PWSTR known = nullptr;
+  const HRESULT result = SHGetKnownFolderPath(id, KF_FLAG_CREATE, nullptr, &known);
+  if (SUCCEEDED(result) && known != nullptr && known[0] != L'\0') {
+    std::string folder = narrow(known);
+    CoTaskMemFree(known);
+    return folder;
+  }
+  CoTaskMemFree(known);
+  const auto base = report_base_folder();
+  if (!base) return failure(base.error());
+  return join_path(base.value(), under_profile);
+}
+
 }  // namespace
 
 Expected<std::string> report_base_folder() {
@@ -70,17 +87,13 @@ Expected<std::string> report_base_folder() {
 Expected<std::string> documents_folder() {
   // Where Explorer shows ドキュメント: moved by OneDrive or by policy, it is not
   // USERPROFILE\Documents.
-  PWSTR known = nullptr;
-  const HRESULT result = SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_CREATE, nullptr, &known);
-  if (SUCCEEDED(result) && known != nullptr && known[0] != L'\0') {
-    std::string folder = narrow(known);
-    CoTaskMemFree(known);
-    return folder;
-  }
-  CoTaskMemFree(known);
-  const auto base = report_base_folder();
-  if (!base) return failure(base.error());
-  return join_path(base.value(), "Documents");
+  return known_folder(FOLDERID_Documents, "Documents");
+}
+
+Expected<std::string> fallback_report_folder() {
+  const auto local = known_folder(FOLDERID_LocalAppData, "AppData\\Local");
+  if (!local) return failure(local.error());
+  return join_path(join_path(local.value(), "korrin"), "reports");
 }
 
 std::string join_path(std::string_view base, std::string_view name) {
@@ -106,14 +119,16 @@ Expected<void> create_folder_tree(const std::string& folder) {
   return failure(os_error_text(static_cast<int>(code)));
 }
 
-Expected<void> replace_file(const std::string& path, std::string_view bytes) {
+Expected<std::string> write_temporary_file(const std::string& path, std::string_view bytes) {
   // A name of our own beside the target, so the move stays in one folder
   // and two savers never share a temporary file.
-  std::wstring temporary;
+  std::string temporary;
+  std::wstring wide;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
-    temporary = widen(path + ".tmp-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt));
-    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    temporary = path + ".tmp-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
+    wide = widen(temporary);
+    file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       const DWORD code = GetLastError();
       if ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt == 99) {
@@ -124,15 +139,29 @@ Expected<void> replace_file(const std::string& path, std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
     DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return abandon(file, temporary, GetLastError());
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return abandon(file, wide, GetLastError());
     bytes.remove_prefix(written);
   }
-  if (!FlushFileBuffers(file)) return abandon(file, temporary, GetLastError());
-  if (!CloseHandle(file)) return abandon(INVALID_HANDLE_VALUE, temporary, GetLastError());
-  if (!MoveFileExW(temporary.c_str(), widen(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return abandon(INVALID_HANDLE_VALUE, temporary, GetLastError());
-  }
-  return {};
+  if (!FlushFileBuffers(file)) return abandon(file, wide, GetLastError());
+  if (!CloseHandle(file)) return abandon(INVALID_HANDLE_VALUE, wide, GetLastError());
+  return temporary;
+}
+
+int move_without_replacing(const std::string& from, const std::string& to) {
+  if (MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
+  return static_cast<int>(GetLastError());
+}
+
+bool is_name_taken_error(int code) { return code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS; }
+
+bool is_momentary_error(int code) {
+  return code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+}
+
+int remove_file(const std::string& path) {
+  if (DeleteFileW(widen(path).c_str())) return 0;
+  const DWORD code = GetLastError();
+  return code == ERROR_FILE_NOT_FOUND ? 0 : static_cast<int>(code);
 }
 
 void remove_stale_report_temporaries(const std::string& folder) {

@@ -173,14 +173,10 @@ std::string build_work_report(const WorkReportInput& input, const VendorOf& vend
 }
 
 Expected<SavedReport> save_work_report(const WorkReportInput& input, const VendorOf& vendor_of) {
-  const std::string text = build_work_report(input, vendor_of);
-  const auto folder = user_report_folder();
-  if (!folder) return failure(folder.error());
-  return save_report_in(
-      folder.value(), text, [] { return std::chrono::system_clock::now(); },
-      [masked = input.masked](std::chrono::system_clock::time_point at) {
-        return work_report_file_name(local_time_at(at), masked);
-      });
+  return save_into_report_folder(build_work_report(input, vendor_of),
+                                 [masked = input.masked](std::chrono::system_clock::time_point at) {
+                                   return work_report_file_name(local_time_at(at), masked);
+                                 });
 }
 
 }  // namespace korrin

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "support/environment.hpp"
 #include "support/temp_folder.hpp"
 
 #ifdef _WIN32
@@ -43,49 +44,87 @@ inline bool is_os_error_text(const std::string& text) {
   return true;
 }
 
-#ifdef _WIN32
-// Points the user's Documents folder somewhere else for one scope, the way
-// OneDrive folder backup and folder redirection do: the "Personal" value of
-// the User Shell Folders key. Nothing: the system's own default.
-class ScopedDocumentsFolder {
+// A folder whose "korrin" is a regular file, so no korrin\reports can be
+// made in it: where a test points the fallback folder to make it fail.
+class FolderWithoutRoomForReports {
  public:
-  explicit ScopedDocumentsFolder(const std::optional<std::string>& folder) {
+  FolderWithoutRoomForReports() { std::ofstream(temp_.path() / "korrin") << "not a folder"; }
+  std::string text() const { return temp_.text(); }
+
+ private:
+  TempFolder temp_;
+};
+
+#ifdef _WIN32
+// Points one of the user's shell folders somewhere else for one scope, the
+// way OneDrive folder backup and folder redirection do: a value of the User
+// Shell Folders key ("Personal" is Documents, "Local AppData" the local
+// application data). Nothing: the system's own default.
+class ScopedShellFolder {
+ public:
+  ScopedShellFolder(const wchar_t* value, const std::optional<std::string>& folder) : value_(value) {
     RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr);
     DWORD size = 0;
-    if (RegQueryValueExW(key_, L"Personal", nullptr, &type_, nullptr, &size) == ERROR_SUCCESS) {
+    if (RegQueryValueExW(key_, value_, nullptr, &type_, nullptr, &size) == ERROR_SUCCESS) {
       saved_.resize(size);
-      RegQueryValueExW(key_, L"Personal", nullptr, &type_, saved_.data(), &size);
+      RegQueryValueExW(key_, value_, nullptr, &type_, saved_.data(), &size);
       had_value_ = true;
     }
     put(folder);
   }
-  ~ScopedDocumentsFolder() {
+  ~ScopedShellFolder() {
     if (had_value_) {
-      RegSetValueExW(key_, L"Personal", 0, type_, saved_.data(), static_cast<DWORD>(saved_.size()));
+      RegSetValueExW(key_, value_, 0, type_, saved_.data(), static_cast<DWORD>(saved_.size()));
     } else {
-      RegDeleteValueW(key_, L"Personal");
+      RegDeleteValueW(key_, value_);
     }
     RegCloseKey(key_);
   }
-  ScopedDocumentsFolder(const ScopedDocumentsFolder&) = delete;
-  ScopedDocumentsFolder& operator=(const ScopedDocumentsFolder&) = delete;
+  ScopedShellFolder(const ScopedShellFolder&) = delete;
+  ScopedShellFolder& operator=(const ScopedShellFolder&) = delete;
 
  private:
   static constexpr const wchar_t* kKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
   void put(const std::optional<std::string>& folder) {
     if (!folder) {
-      RegDeleteValueW(key_, L"Personal");
+      RegDeleteValueW(key_, value_);
       return;
     }
     const std::wstring wide = widen(*folder);
-    RegSetValueExW(key_, L"Personal", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
+    RegSetValueExW(key_, value_, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
                    static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
   }
+  const wchar_t* value_;
   HKEY key_ = nullptr;
   DWORD type_ = REG_EXPAND_SZ;
   std::vector<BYTE> saved_;
   bool had_value_ = false;
 };
+
+struct ScopedDocumentsFolder : ScopedShellFolder {
+  explicit ScopedDocumentsFolder(const std::optional<std::string>& folder) : ScopedShellFolder(L"Personal", folder) {}
+};
 #endif
+
+// Points the fallback folder of saving at `folder` for one scope: its
+// korrin\reports. POSIX: XDG_DATA_HOME; Windows: the local application data.
+class ScopedFallbackFolder {
+ public:
+  explicit ScopedFallbackFolder(const std::string& folder)
+#ifdef _WIN32
+      : local_(L"Local AppData", folder) {
+  }
+#else
+      : data_("XDG_DATA_HOME", folder) {
+  }
+#endif
+
+ private:
+#ifdef _WIN32
+  ScopedShellFolder local_;
+#else
+  ScopedEnvironment data_;
+#endif
+};
 
 }  // namespace korrin::testing

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "model/diagnostic_result.hpp"
 #include "report/report_files.hpp"
@@ -66,6 +67,18 @@ std::string saved_path(const ToolOutput& out) {
   return answer.at("path").get<std::string>();
 }
 
+// The keys of a save's answer in their order.
+std::vector<std::string> keys_of(const json& answer) {
+  std::vector<std::string> keys;
+  for (const auto& item : answer.items()) keys.push_back(item.key());
+  return keys;
+}
+
+json answer_of(const ToolOutput& out) {
+  EXPECT_EQ(out.exit_code, 0) << out.stderr_text;
+  return out.exit_code == 0 ? json::parse(out.stdout_text) : json::object();
+}
+
 // "korrin-report-<digits>[-masked].txt" at the end of `path`: the digits.
 std::string seconds_in(const std::string& path, bool masked) {
   const std::string prefix = "korrin-report-";
@@ -88,9 +101,24 @@ constexpr const char* kSeparator = "\\";
 constexpr const char* kSeparator = "/";
 #endif
 
+// "korrin-report-<digits>.txt" of a numbered "korrin-report-<digits>-<n>.txt".
+std::string numbered_name_base(const std::string& name) {
+  const std::size_t dash = name.rfind('-');
+  const std::size_t dot = name.rfind('.');
+  if (dash == std::string::npos || dot == std::string::npos || dot < dash) return "";
+  return name.substr(0, dash) + name.substr(dot);
+}
+
 std::string report_folder_of(const std::string& base) {
   return base + kSeparator + "Documents" + kSeparator + "korrin-reports";
 }
+
+// The saves of these tests stay in their own folders: the fallback folder is
+// one where nothing can be made, so a save the Documents folder refuses fails.
+struct FallbackRefused {
+  testing::FolderWithoutRoomForReports blocked;
+  testing::ScopedFallbackFolder fallback{blocked.text()};
+};
 
 // On Windows the Documents known folder decides, and USERPROFILE only when
 // that cannot be had: these tests put the known folder at <base>\Documents,
@@ -115,12 +143,14 @@ struct DocumentsAt {
   }
   DocumentsAt(const std::string& documents_folder, int) : documents(documents_folder + "\\Documents") {}
   testing::ScopedDocumentsFolder documents;
+  FallbackRefused refused;
 };
 #else
 // Nothing to set here: the guard variables stay for the Windows build.
 struct [[maybe_unused]] DocumentsAt {
   explicit DocumentsAt(const std::string&) {}
   static DocumentsAt unusable() { return DocumentsAt(""); }
+  FallbackRefused refused;
 };
 #endif
 
@@ -255,6 +285,8 @@ TEST(SaveReportCli, MaskedAndUnmaskedInOneSecondAreTwoFiles) {
   // Two processes may straddle a second; try again until a pair shares one.
   std::string plain, masked;
   for (int attempt = 0; attempt < 20; ++attempt) {
+    // An earlier attempt's files would give numbered names.
+    fs::remove_all(utf8_path(report_folder_of(temp.text())));
     plain = saved_path(cli("save_report", args(false)));
     masked = saved_path(cli("save_report", args(true)));
     if (seconds_in(plain, false) == seconds_in(masked, true)) break;
@@ -281,24 +313,95 @@ TEST(SaveReportCli, FileWhereAFolderMustBeIsAnOsError) {
   EXPECT_EQ(file_bytes(temp.path() / "Documents"), "not a folder");
 }
 
-TEST(SaveReportCli, FailedWriteLeavesNoTemporaryFile) {
-  // Folders stand under the next few seconds' file names, so the write of
-  // the report cannot be moved into place.
+TEST(SaveReportCli, NamesInUseAreNeverReplaced) {
+  // Files and folders stand under the next few seconds' file names: the
+  // report goes under a numbered name beside them.
   testing::TempFolder temp;
   testing::ScopedEnvironment profile("USERPROFILE", temp.text());
   const DocumentsAt documents(temp.text());
   const fs::path folder = utf8_path(report_folder_of(temp.text()));
+  fs::create_directories(folder);
   const auto now = std::chrono::system_clock::now();
   std::set<std::string> blockers;
   for (int ahead = 0; ahead < 10; ++ahead) {
-    blockers.insert("korrin-report-" + unix_seconds_text(now + std::chrono::seconds(ahead)) + ".txt");
-    fs::create_directories(folder / blockers.rbegin()->c_str());
+    const std::string name = "korrin-report-" + unix_seconds_text(now + std::chrono::seconds(ahead)) + ".txt";
+    blockers.insert(name);
+    if (ahead % 2 == 0) {
+      fs::create_directories(folder / name);
+    } else {
+      std::ofstream(folder / name) << "earlier";
+    }
   }
-  const auto out = cli("save_report", args(false));
-  EXPECT_EQ(out.exit_code, 1);
-  EXPECT_TRUE(testing::is_os_error_text(error_line(out))) << out.stderr_text;
-  EXPECT_EQ(names_in(folder), blockers);
+  const std::string path = saved_path(cli("save_report", args(false)));
+  const std::string name = path_text(utf8_path(path).filename());
+  EXPECT_EQ(blockers.count(numbered_name_base(name)), 1u) << name;
+  EXPECT_EQ(file_bytes(utf8_path(path)), report_of(args(false)));
+  std::set<std::string> expected = blockers;
+  expected.insert(name);
+  EXPECT_EQ(names_in(folder), expected);
+  for (const auto& blocker : blockers) {
+    EXPECT_TRUE(fs::is_directory(folder / blocker) || file_bytes(folder / blocker) == "earlier") << blocker;
+  }
 }
+
+TEST(SaveReportCli, ParallelSavesGiveAFileEach) {
+  testing::TempFolder temp;
+  testing::ScopedEnvironment profile("USERPROFILE", temp.text());
+  const DocumentsAt documents(temp.text());
+#ifdef _WIN32
+  constexpr int kSavers = 12;  // a wine process start is slow
+#else
+  constexpr int kSavers = 40;
+#endif
+  std::vector<ToolOutput> outs(kSavers);
+  std::vector<std::thread> savers;
+  for (int i = 0; i < kSavers; ++i) savers.emplace_back([&, i] { outs[i] = cli("save_report", args(i % 2 == 0)); });
+  for (auto& t : savers) t.join();
+  std::set<std::string> paths;
+  for (const auto& out : outs) paths.insert(saved_path(out));
+  EXPECT_EQ(paths.size(), std::size_t{kSavers});
+  EXPECT_EQ(names_in(utf8_path(report_folder_of(temp.text()))).size(), std::size_t{kSavers});
+  for (const auto& path : paths) {
+    const bool masked = path.find("-masked") != std::string::npos;
+    EXPECT_EQ(file_bytes(utf8_path(path)), report_of(args(masked))) << path;
+  }
+}
+
+TEST(SaveReportCli, AReportsFolderThatCannotBeWrittenSendsTheReportToTheFallback) {
+  testing::TempFolder temp, local;
+  testing::ScopedEnvironment profile("USERPROFILE", temp.text());
+  const DocumentsAt documents(temp.text());
+  fs::create_directories(temp.path() / "Documents");
+  std::ofstream(temp.path() / "Documents" / "korrin-reports") << "not a folder";
+  const testing::ScopedFallbackFolder fallback(local.text());
+
+  const json answer = answer_of(cli("save_report", args(true)));
+  EXPECT_EQ(keys_of(answer), (std::vector<std::string>{"path", "fallbackFrom"}));
+  EXPECT_EQ(answer.value("fallbackFrom", ""), report_folder_of(temp.text()));
+  const std::string path = answer.value("path", "");
+  const std::string reports = path_text(local.path() / "korrin" / "reports");
+  EXPECT_EQ(path.rfind(reports + kSeparator + "korrin-report-", 0), 0u) << path;
+  EXPECT_NE(seconds_in(path, true), "") << path;
+  EXPECT_EQ(file_bytes(utf8_path(path)), report_of(args(true)));
+  EXPECT_EQ(file_bytes(temp.path() / "Documents" / "korrin-reports"), "not a folder");
+}
+
+#ifndef _WIN32
+TEST(SaveReportCli, TheFallbackIsUnderTheHomeWithoutXdgDataHome) {
+  // A relative XDG_DATA_HOME is ignored, as the XDG rule says.
+  for (const std::optional<std::string>& data : {std::optional<std::string>(), std::optional<std::string>("rel")}) {
+    testing::TempFolder temp;
+    testing::ScopedEnvironment profile("USERPROFILE", temp.text());
+    testing::ScopedEnvironment xdg("XDG_DATA_HOME", data);
+    std::ofstream(temp.path() / "Documents") << "not a folder";
+    const json answer = answer_of(cli("save_report", args(false)));
+    EXPECT_EQ(keys_of(answer), (std::vector<std::string>{"path", "fallbackFrom"}));
+    EXPECT_EQ(answer.value("fallbackFrom", ""), temp.text() + "/Documents/korrin-reports");
+    const std::string path = answer.value("path", "");
+    EXPECT_EQ(path.rfind(temp.text() + "/.local/share/korrin/reports/korrin-report-", 0), 0u) << path;
+  }
+}
+#endif
 
 TEST(SaveReportCli, UndecodableResultsWriteNothing) {
   testing::TempFolder temp;

@@ -115,4 +115,6 @@ export interface PortCheckResult {
 
 export interface SavedReport {
   path: string;
+  // The reports folder that could not be written, when the file went to the fallback folder.
+  fallbackFrom?: string | null;
 }

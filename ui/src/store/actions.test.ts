@@ -94,6 +94,20 @@ describe('tool actions', () => {
     );
   });
 
+  it('names both folders when the report went to the fallback folder', async () => {
+    const { fake, store, actions } = setup({ results: [item('a', 'ok')], selectedId: 'a' });
+    const done = actions.saveReport();
+    fake.calls[0].resolve({
+      path: 'C:\\Users\\w\\AppData\\Local\\korrin\\reports\\korrin-report-1700000000-masked.txt',
+      fallbackFrom: 'C:\\Users\\w\\Documents\\korrin-reports',
+    });
+    await done;
+    expect(store.getState().message).toBe(
+      'ドキュメント フォルダー（C:\\Users\\w\\Documents\\korrin-reports）に保存できなかったため、' +
+        'レポートを C:\\Users\\w\\AppData\\Local\\korrin\\reports\\korrin-report-1700000000-masked.txt に保存しました。',
+    );
+  });
+
   it('names the Documents folder when the save is refused', async () => {
     const { fake, store, actions } = setup({ results: [item('a', 'ok')], selectedId: 'a' });
     const done = actions.saveReport();

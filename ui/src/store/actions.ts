@@ -127,9 +127,12 @@ export function createActions(store: Store, invoke: Invoke, writeClipboard: Writ
         invoke<SavedReport>(command, args).catch((err: unknown) => {
           throw new Error('レポートを保存できませんでした（保存先: ドキュメント\\korrin-reports）: ' + failureText(err));
         });
-      await run('save', save, (saved) =>
-        dispatch({ type: 'reportDone', text: 'レポートを保存しました: ' + saved.path, busy: 'save' }),
-      );
+      // Saved elsewhere: both places named, so the worker finds the file and knows which folder refused it.
+      const savedText = (saved: SavedReport) =>
+        saved.fallbackFrom
+          ? `ドキュメント フォルダー（${saved.fallbackFrom}）に保存できなかったため、レポートを ${saved.path} に保存しました。`
+          : 'レポートを保存しました: ' + saved.path;
+      await run('save', save, (saved) => dispatch({ type: 'reportDone', text: savedText(saved), busy: 'save' }));
     },
   };
 }
