@@ -89,6 +89,13 @@ int adapter_score(const AdapterConfig& adapter) {
 }
 
 AdapterRead parse_ip_configuration(std::string_view stdout_text) {
+  // The real answer is a few KiB; a read bounded well below the runner's
+  // 16 MiB keeps a hostile one from holding the diagnosis, and a window
+  // closing during it, for seconds.
+  if (stdout_text.size() > kConfigurationReadLimit) {
+    return failed("JSON parse error: " + std::to_string(stdout_text.size()) + " bytes, more than " +
+                  std::to_string(kConfigurationReadLimit) + " are not read");
+  }
   json value;
   try {
     value = parse_json_bounded<json>(stdout_text);

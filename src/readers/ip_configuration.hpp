@@ -1,6 +1,7 @@
 #pragma once
 // The IP configuration of the adapter in use: one PowerShell run lists every
 // adapter as JSON, and the one with the best score is chosen.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "system/process.hpp"
 
 namespace korrin {
+
+// Bytes of the configuration script's output that are read at most.
+inline constexpr std::size_t kConfigurationReadLimit = 1 << 20;
 
 // One adapter as the script reports it; texts are empty where a value is missing.
 struct AdapterConfig {

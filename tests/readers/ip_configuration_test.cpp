@@ -147,6 +147,23 @@ TEST(IpConfiguration, DeeplyNestedOutputIsAParseError) {
   EXPECT_EQ(parse_ip_configuration(R"([{"InterfaceAlias":"Wi-Fi","Extra":)" + fits + "}]")->interface_alias, "Wi-Fi");
 }
 
+TEST(IpConfiguration, OutputPastTheReadLimitIsNotRead) {
+  // Valid JSON of an adapter and 400k empty objects: 1.2 MB, over the limit.
+  std::string many = R"([{"InterfaceAlias":"Wi-Fi","IPv4Address":"192.168.10.5"})";
+  for (int i = 0; i < 400'000; ++i) many += ",{}";
+  many += "]";
+  const auto a = parse_ip_configuration(many);
+  ASSERT_FALSE(a.ok());
+  EXPECT_EQ(a.error(), "JSON parse error: " + std::to_string(many.size()) + " bytes, more than 1048576 are not read");
+  // Cut to the limit it is read as before.
+  many.resize(kConfigurationReadLimit - 1);
+  many.resize(many.rfind(','));
+  many += "]";
+  const auto cut = parse_ip_configuration(many);
+  ASSERT_TRUE(cut.ok()) << cut.error();
+  EXPECT_EQ(cut->interface_alias, "Wi-Fi");
+}
+
 TEST(IpConfiguration, ReadsThroughOnePowershellRun) {
   ScriptedRunner runner{exited(0, decoded_fixture("ipconfig-json/three-adapters.json"))};
   EXPECT_EQ(read_ip_configuration(runner)->interface_alias, "Wi-Fi");
