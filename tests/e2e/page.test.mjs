@@ -157,7 +157,7 @@ try {
       await page.locator('.diagnosis-row, .error-message').first().waitFor({ timeout: 90_000 });
       if (await errorLine.count()) throw new Error(await errorLine.textContent());
       expectEqual(await page.locator('.diagnosis-row').count(), 8, 'rows');
-      expectTrue(/^状態: ok \/ \S+$/.test(await page.locator('.toolbar-note').textContent()), 'health note');
+      expectTrue(/^実行: \d{4}\/\d\d\/\d\d \d\d:\d\d:\d\d$/.test(await page.locator('.toolbar-note').textContent()), 'run time note');
       expectEqual(await page.locator('.section-note').textContent(), '8件', 'count');
       expectTrue(await page.locator('.diagnosis-row').first().evaluate((e) => e.classList.contains('selected')), 'first row selected');
       const ranks = await page.locator('.diagnosis-row').evaluateAll((rows) =>
@@ -186,6 +186,8 @@ try {
     await tab('Wi-Fi').click();
     if (lacks('scan_nearby_wifi')) {
       await button('自動更新開始').waitFor();
+      // The poll's failure went with the view change; a refresh shows it again beside its button.
+      await button('今すぐ更新').click();
       expectEqual(await errorLine.textContent(), 'エラー: Command scan_nearby_wifi not found', 'error line');
       expectEqual(await button('電波監視開始').count(), 1, 'monitor off');
     } else {

@@ -25,6 +25,19 @@ describe('invoke', () => {
     expect(host.mock.calls[0][1]).toBe(args);
   });
 
+  it('hands a progress callback to the host as the third argument, and none when not given', async () => {
+    const host = vi.fn((_c: string, _a: Record<string, unknown>, onProgress?: (v: unknown) => void) => {
+      onProgress?.({ id: 'adapter' });
+      return Promise.resolve([]);
+    });
+    window.__korrin_invoke = host;
+    const seen: unknown[] = [];
+    await invoke('run_basic_diagnosis', {}, (v) => seen.push(v));
+    expect(seen).toEqual([{ id: 'adapter' }]);
+    await invoke('health_check');
+    expect(host.mock.calls[1]).toHaveLength(2);
+  });
+
   it('turns a host that throws into a rejected call', async () => {
     window.__korrin_invoke = () => {
       throw new Error('boom');

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { sortBySeverity, statusClass, statusWord } from './status';
+import { changeSince, sortBySeverity, statusClass, statusWord } from './status';
 import { item } from './testUtils';
 
 describe('sortBySeverity', () => {
@@ -34,5 +34,23 @@ describe('status words and classes', () => {
   ])('%s', (status, word, cls) => {
     expect(statusWord(status)).toBe(word);
     expect(statusClass(status)).toBe(cls);
+  });
+});
+
+describe('change since the run before', () => {
+  it.each([
+    ['error', 'ok', '改善'],
+    ['warning', 'unknown', '改善'],
+    ['unknown', 'warning', '悪化'],
+    ['ok', 'error', '悪化'],
+    ['warning', 'warning', '変化なし'],
+    ['ok', 'strange', '改善'],
+  ])('%s → %s: %s', (was, now, change) => {
+    expect(changeSince([item('x', was as never)], item('x', now as never))).toBe(change);
+  });
+
+  it('has no mark without a run before or without the item in it', () => {
+    expect(changeSince(null, item('x', 'ok'))).toBeNull();
+    expect(changeSince([item('y', 'error')], item('x', 'ok'))).toBeNull();
   });
 });

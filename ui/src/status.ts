@@ -27,6 +27,18 @@ export function sortBySeverity(results: readonly DiagnosticResult[]): Diagnostic
     .map(({ item }) => item);
 }
 
+export type Change = '改善' | '悪化' | '変化なし';
+
+// How an item moved since the previous run: error > warning > unknown > ok,
+// a status the page does not know counting as the least severe. Null when the
+// previous run had no item of that id.
+export function changeSince(before: readonly DiagnosticResult[] | null, item: DiagnosticResult): Change | null {
+  const earlier = before?.find((b) => b.id === item.id);
+  if (!earlier) return null;
+  const delta = rank(item.status) - rank(earlier.status);
+  return delta > 0 ? '改善' : delta < 0 ? '悪化' : '変化なし';
+}
+
 // Class names are built only from known statuses, so an odd value from the
 // native side cannot inject class names of its own.
 export function statusClass(status: string): string {

@@ -2,7 +2,7 @@
 // a render of the whole page around a given state.
 import { render } from '@testing-library/preact';
 import { App } from './components/App';
-import type { Invoke } from './invoke';
+import type { Invoke, OnProgress } from './invoke';
 import { createApp, type AppOptions } from './store/app';
 import { AppProvider } from './store/context';
 import { initialState, type AppState } from './store/state';
@@ -46,6 +46,7 @@ export function sample(sequence: number, success: boolean, elapsedMs: number): P
 export interface PendingCall {
   command: string;
   args: Record<string, unknown>;
+  onProgress?: OnProgress;
   resolve(value: unknown): void;
   reject(reason: unknown): void;
 }
@@ -53,9 +54,9 @@ export interface PendingCall {
 // Every call stays pending until the test settles it.
 export function pendingInvoke() {
   const calls: PendingCall[] = [];
-  const invoke: Invoke = <T,>(command: string, args: Record<string, unknown> = {}) =>
+  const invoke: Invoke = <T,>(command: string, args: Record<string, unknown> = {}, onProgress?: OnProgress) =>
     new Promise<T>((resolve, reject) => {
-      calls.push({ command, args, resolve: resolve as (v: unknown) => void, reject });
+      calls.push({ command, args, onProgress, resolve: resolve as (v: unknown) => void, reject });
     });
   const of = (command: string) => calls.filter((c) => c.command === command);
   return { invoke, calls, of };

@@ -20,12 +20,22 @@ describe('page frame', () => {
     expect(screen.getByRole('heading', { level: 2 }).textContent).toBe('ルーター');
   });
 
-  it('keeps the message and error lines across tab changes', () => {
-    renderApp(answeringInvoke({}).invoke, { message: '保存しました', error: 'Command x not found' });
-    fireEvent.click(screen.getByText('LAN'));
+  it('shows the lines beside the control that wrote them and clears them with the view', () => {
+    const { container } = renderApp(answeringInvoke({}).invoke, { view: 'lan', error: 'Command x not found', linesAt: 'port' });
+    const alert = screen.getByRole('alert');
+    expect(alert.textContent).toBe('エラー: Command x not found');
+    expect(alert.className).toBe('error-message');
+    expect(alert.closest('.tool-panel')?.getAttribute('aria-labelledby')).toBe('port-heading');
     fireEvent.click(screen.getByText('レポート'));
-    expect(screen.getByRole('status').textContent).toBe('保存しました');
-    expect(screen.getByRole('alert').textContent).toBe('エラー: Command x not found');
-    expect(screen.getByRole('alert').className).toBe('error-message');
+    fireEvent.click(screen.getByText('LAN'));
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(container.querySelector('.report-message')).toBeNull();
+  });
+
+  it('shows a line of the page itself above any view', () => {
+    renderApp(answeringInvoke({}).invoke, { view: 'report', message: '再読み込み前の結果を復元しました。', linesAt: 'page' });
+    const line = screen.getByRole('status');
+    expect(line.textContent).toBe('再読み込み前の結果を復元しました。');
+    expect(line.nextElementSibling?.classList.contains('view-panel')).toBe(true);
   });
 });

@@ -2,6 +2,7 @@ import { useApp } from '../store/context';
 import { TABS } from '../store/labels';
 import type { ViewKey } from '../store/state';
 import { CommandView } from './CommandView';
+import { Lines } from './common';
 import { DiagnosisView } from './DiagnosisView';
 import { LanView } from './LanView';
 import { ReportView } from './ReportView';
@@ -22,7 +23,8 @@ export function App() {
   const { state, actions } = useApp();
   const View = VIEWS[state.view];
   return (
-    <main class="app-shell">
+    // The diagnosis view fits the window; the others scroll with the page.
+    <main class={state.view === 'diagnosis' ? 'app-shell fit' : 'app-shell'}>
       <section class="diagnosis-panel" aria-labelledby="page-title">
         <header class="panel-header">
           <div class="panel-title">
@@ -44,17 +46,8 @@ export function App() {
             </button>
           ))}
         </nav>
+        <Lines at="page" />
         <View />
-        {state.message !== '' && (
-          <p class="report-message" role="status">
-            {state.message}
-          </p>
-        )}
-        {state.error !== '' && (
-          <p class="error-message" role="alert">
-            {'エラー: ' + state.error}
-          </p>
-        )}
       </section>
     </main>
   );

@@ -1,6 +1,7 @@
 import { useApp } from '../store/context';
 import { pingFigures } from '../store/pingFigures';
-import { SectionHeading } from './common';
+import { Lines, SectionHeading } from './common';
+import { ResultTarget } from './ResultTarget';
 import { PingResultPanel } from './PingResultPanel';
 
 export function CommandView() {
@@ -34,9 +35,11 @@ export function CommandView() {
             {running ? 'ping停止' : 'ping開始'}
           </button>
         </div>
+        <Lines at="ping" />
       </article>
       {figures.sent > 0 && (
         <PingResultPanel
+          note={state.pingTarget === '' ? undefined : <ResultTarget target={state.pingTarget} asked={state.pingAsked} typed={running ? state.pingAsked : state.pingInput} />}
           title="継続ping"
           target={state.pingTarget === '' ? '確認中' : state.pingTarget}
           sent={figures.sent}

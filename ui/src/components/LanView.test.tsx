@@ -54,6 +54,24 @@ describe('lan view', () => {
     expect(calls[2]).toEqual({ command: 'check_common_ports', args: { target: ' 192.168.1.20 ', confirmed: true } });
     expect([...container.querySelectorAll('.port-row')].map((r) => r.className)).toEqual(['port-row closed', 'port-row open']);
     expect(container.querySelector('.port-row.open')?.textContent).toBe('80Web開いている可能性があります2 ms');
+
+    // The result names its target, and says so once the field names another.
+    const target = () => container.querySelector('.port-list')?.parentElement?.querySelector('.result-target');
+    expect([target()?.textContent, target()?.className]).toEqual(['対象: 192.168.1.20', 'result-target']);
+    fireEvent.input(field, { target: { value: '192.168.1.30' } });
+    expect([target()?.textContent, target()?.className]).toEqual(['対象: 192.168.1.20（入力中の 192.168.1.30 の結果ではありません）', 'result-target stale']);
+  });
+
+  it('shows a failed port check beside its button, and clears it when the check starts again', async () => {
+    let answer: Promise<unknown> = Promise.reject('対象はローカルIPv4アドレスのみです');
+    const { invoke } = answeringInvoke({ check_common_ports: () => answer });
+    const { container } = renderApp(invoke, { view: 'lan', portTarget: '8.8.8.8', portConfirmed: true });
+    fireEvent.click(screen.getByText('ポート確認', { selector: 'button' }));
+    await waitFor(() => screen.getByRole('alert'));
+    expect(screen.getByRole('alert').closest('.tool-panel')?.querySelector('h3')?.textContent).toBe('ポート確認');
+    answer = new Promise(() => {});
+    fireEvent.click(screen.getByText('ポート確認', { selector: 'button' }));
+    expect(container.querySelector('.error-message')).toBeNull();
   });
 
   it('says so when the table is empty', async () => {

@@ -3,8 +3,9 @@ import { useApp } from '../store/context';
 import { LAN_IDS } from '../store/labels';
 import { itemsWithIds } from '../store/selectors';
 import { vendorText } from '../store/vendors';
-import { EmptyState, SectionHeading, VendorCell } from './common';
+import { EmptyState, Lines, SectionHeading, VendorCell } from './common';
 import { ResultSummaryPanel } from './ResultSummaryPanel';
+import { ResultTarget } from './ResultTarget';
 import './lists.css';
 
 const ROW_HINT = 'ダブルクリックでポート確認対象にセット';
@@ -26,11 +27,12 @@ export function LanView() {
         </button>
         <span class="toolbar-note">一覧行をダブルクリックするとポート確認対象にセットします。</span>
       </div>
+      <Lines at="lan" />
 
       {lan && (
         <>
           <p class="result-line">
-            <span class="cell">{lan.message}</span>
+            <span class="cell wrap">{lan.message}</span>
             <strong>{`${lan.count}件`}</strong>
           </p>
           {lan.devices.length > 0 ? (
@@ -97,10 +99,12 @@ export function LanView() {
             {portBusy ? '確認中...' : 'ポート確認'}
           </button>
         </div>
+        <Lines at="port" />
         {port && (
           <>
+            <ResultTarget target={port.target} asked={port.target} typed={state.portTarget} />
             <p class="result-line">
-              <span class="cell">{port.message}</span>
+              <span class="cell wrap">{port.message}</span>
               <strong>{`${port.checkedCount}件`}</strong>
             </p>
             <div class="port-list" role="group" aria-label={`ポート確認結果 ${port.target}`}>

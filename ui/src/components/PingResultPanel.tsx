@@ -1,3 +1,4 @@
+import type { ComponentChildren } from 'preact';
 import { PingPictures } from '../charts/PingChart';
 import type { PingSample } from '../types';
 
@@ -14,6 +15,8 @@ export interface PingResultPanelProps {
   // The samples the chart and the further figures are drawn from, in `slots` places.
   held?: PingSample[];
   slots?: number;
+  // Under the title: what the result was about.
+  note?: ComponentChildren;
 }
 
 const msText = (value: number | null) => (value === null ? '未取得' : `${value} ms`);
@@ -28,10 +31,11 @@ function Tile({ label, value }: { label: string; value: string }) {
 }
 
 export function PingResultPanel(props: PingResultPanelProps) {
-  const { title, target, sent, received, lossPercent, averageMs, maxMs, samples, held, slots } = props;
+  const { title, target, sent, received, lossPercent, averageMs, maxMs, samples, held, slots, note } = props;
   return (
     <article class="panel stability-result" aria-label={title}>
       <h3 class="small-heading">{title}</h3>
+      {note}
       <div class="stability-summary">
         <Tile label="送信先" value={target} />
         <Tile label="応答" value={`${received} / ${sent}`} />

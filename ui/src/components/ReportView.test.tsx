@@ -68,6 +68,7 @@ describe('report view', () => {
         args: {
           masked: true,
           diagnosis: null,
+          diagnosisBefore: null,
           stability: null,
           ping: { target: '192.168.1.1', samples },
           wifi,

@@ -2,7 +2,7 @@ import { useApp } from '../store/context';
 import { WORK_REPORT_SECTIONS } from '../store/labels';
 import { reportReady, workReportArgs } from '../store/selectors';
 import type { ReportKind } from '../store/state';
-import { SectionHeading } from './common';
+import { Lines, SectionHeading } from './common';
 
 const KINDS: ReadonlyArray<{ kind: ReportKind; label: string }> = [
   { kind: 'diagnosis', label: '診断レポート' },
@@ -60,6 +60,7 @@ export function ReportView() {
           {state.busy.save ? '保存中...' : '保存'}
         </button>
       </div>
+      <Lines at={['copy', 'save']} />
       {work && (
         <ul class="report-sections" aria-label="含まれる項目">
           {WORK_REPORT_SECTIONS.map(({ key, label }) => {

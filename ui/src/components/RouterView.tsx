@@ -1,7 +1,7 @@
 import { useApp } from '../store/context';
 import { ROUTER_IDS } from '../store/labels';
 import { itemsWithIds } from '../store/selectors';
-import { SectionHeading } from './common';
+import { Lines, SectionHeading } from './common';
 import { PingResultPanel } from './PingResultPanel';
 import { ResultSummaryPanel } from './ResultSummaryPanel';
 
@@ -25,6 +25,7 @@ export function RouterView() {
           デフォルトゲートウェイへ短時間pingします。任意のpingはコマンドビューで実行します。
         </span>
       </div>
+      <Lines at="stability" />
       {result && (
         <PingResultPanel
           title="ルーター安定性"

@@ -4,7 +4,7 @@ import { useApp } from '../store/context';
 import { WIFI_IDS } from '../store/labels';
 import { itemsWithIds } from '../store/selectors';
 import { vendorText } from '../store/vendors';
-import { EmptyState, SectionHeading, VendorCell } from './common';
+import { EmptyState, Lines, SectionHeading, VendorCell } from './common';
 import { itemNeedsLocation, LocationSettingsButton, scanNeedsLocation } from './LocationSettings';
 import { ResultSummaryPanel } from './ResultSummaryPanel';
 import './lists.css';
@@ -49,6 +49,7 @@ export function WifiView() {
         </button>
         <span class="toolbar-note">{target ? `対象: ${target.ssid} / ${target.bssid}` : '一覧から対象を選択'}</span>
       </div>
+      <Lines at="refresh" />
 
       {latest && (
         <article class="panel monitor-panel" aria-label="電波監視">
@@ -78,7 +79,7 @@ export function WifiView() {
       {scan ? (
         <>
           <p class="result-line">
-            <span class="cell">{scan.message}</span>
+            <span class="cell wrap">{scan.message}</span>
             <strong>{`${scan.count}件`}</strong>
           </p>
           {scan.channelSummary.length > 0 && (

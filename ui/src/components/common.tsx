@@ -1,5 +1,7 @@
 import type { ComponentChildren } from 'preact';
 import { statusClass, statusWord } from '../status';
+import { useApp } from '../store/context';
+import type { LinePlace } from '../store/state';
 import type { DiagnosticResult } from '../types';
 
 export function SectionHeading({ id, title, note }: { id: string; title: string; note: ComponentChildren }) {
@@ -37,5 +39,26 @@ export function VendorCell({ text }: { text: string }) {
     <span class="cell cell-vendor" title={text || undefined}>
       {text}
     </span>
+  );
+}
+
+// The message and error lines, shown beside the control that wrote them.
+export function Lines({ at }: { at: LinePlace | readonly LinePlace[] }) {
+  const { state } = useApp();
+  const places: readonly LinePlace[] = typeof at === 'string' ? [at] : at;
+  if (!places.includes(state.linesAt)) return null;
+  return (
+    <>
+      {state.message !== '' && (
+        <p class="report-message" role="status">
+          {state.message}
+        </p>
+      )}
+      {state.error !== '' && (
+        <p class="error-message" role="alert">
+          {'エラー: ' + state.error}
+        </p>
+      )}
+    </>
   );
 }

@@ -47,6 +47,36 @@ describe('start diagnosis', () => {
   });
 });
 
+describe('diagnosis progress', () => {
+  it('lists each finished item the host reports before the answer, and skips what is no item', async () => {
+    const { fake, store, actions } = setup();
+    const done = actions.startDiagnosis();
+    const onProgress = fake.of('run_basic_diagnosis')[0].onProgress;
+    expect(onProgress).toBeTypeOf('function');
+    expect(fake.of('health_check')[0].onProgress).toBeUndefined();
+    onProgress?.(item('adapter', 'ok'));
+    onProgress?.({ id: 'dns' });
+    onProgress?.('text');
+    onProgress?.(item('dns', 'warning'));
+    expect(store.getState().progress.map((p) => p.id)).toEqual(['adapter', 'dns']);
+    expect(store.getState().busy.diagnosis).toBe(true);
+    fake.calls[0].resolve(health);
+    fake.calls[1].resolve([item('adapter', 'ok'), item('dns', 'warning')]);
+    await done;
+    expect(store.getState()).toMatchObject({ progress: [], busy: { diagnosis: false } });
+    expect(store.getState().results.map((r) => r.id)).toEqual(['dns', 'adapter']);
+  });
+
+  it('works from the answer alone when the host reports no progress', async () => {
+    const { fake, store, actions } = setup();
+    const done = actions.startDiagnosis();
+    fake.calls[0].resolve(health);
+    fake.calls[1].resolve([item('a', 'ok')]);
+    await done;
+    expect(store.getState().results).toEqual([item('a', 'ok')]);
+  });
+});
+
 describe('tool actions', () => {
   it('sends the port target as typed with the confirmation, and only when allowed', async () => {
     const { fake, store, actions } = setup({ portTarget: ' 192.168.1.9 ', portConfirmed: false });

@@ -36,7 +36,19 @@ export function portCheckEnabled(target: string, confirmed: boolean, busy: boole
   return !busy && confirmed && target.trim() !== '';
 }
 
-export function createActions(store: Store, invoke: Invoke, writeClipboard: WriteClipboard = defaultClipboard): Actions {
+// Enough of a DiagnosticResult to be listed while the run goes on.
+function isResult(value: unknown): value is DiagnosticResult {
+  if (typeof value !== 'object' || value === null) return false;
+  const v = value as Record<string, unknown>;
+  return ['id', 'title', 'status', 'summary'].every((k) => typeof v[k] === 'string');
+}
+
+export function createActions(
+  store: Store,
+  invoke: Invoke,
+  writeClipboard: WriteClipboard = defaultClipboard,
+  now: () => number = Date.now,
+): Actions {
   const { dispatch, getState } = store;
 
   // The rule of every button: both lines emptied, own busy flag while the
@@ -58,18 +70,22 @@ export function createActions(store: Store, invoke: Invoke, writeClipboard: Writ
 
     async startDiagnosis() {
       if (getState().busy.diagnosis) return;
-      await run(
-        'diagnosis',
-        async () => {
-          const [health, results] = await Promise.all([
-            invoke<HealthStatus>('health_check'),
-            invoke<DiagnosticResult[]>('run_basic_diagnosis'),
-          ]);
-          if (!Array.isArray(results)) throw new Error('診断結果の形式が不正です。');
-          return { health, results };
-        },
-        ({ health, results }) => dispatch({ type: 'diagnosisDone', health, results }),
-      );
+      dispatch({ type: 'diagnosisStarted', at: now() });
+      // Each item as it finishes, from a host that reports progress.
+      const onProgress = (value: unknown) => {
+        if (isResult(value)) dispatch({ type: 'diagnosisProgress', item: value });
+      };
+      try {
+        // The health answer is kept in the state, not shown.
+        const [health, results] = await Promise.all([
+          invoke<HealthStatus>('health_check'),
+          invoke<DiagnosticResult[]>('run_basic_diagnosis', {}, onProgress),
+        ]);
+        if (!Array.isArray(results)) throw new Error('診断結果の形式が不正です。');
+        dispatch({ type: 'diagnosisDone', health, results });
+      } catch (err) {
+        dispatch({ type: 'actionFailed', text: failureText(err), busy: 'diagnosis' });
+      }
     },
 
     async refreshWifi() {

@@ -3,6 +3,7 @@ import { createActions, defaultClipboard, type Actions, type WriteClipboard } fr
 import { localTimeOfDay, startContinuousPing, startWifiPolling, type TimeOfDay } from './polling';
 import { createStore, type AppState, type Store } from './state';
 import { startVendorLookup } from './vendors';
+import { restoreVisit, saveVisit } from './visit';
 
 export interface AppServices {
   store: Store;
@@ -15,10 +16,13 @@ export interface AppOptions {
   writeClipboard?: WriteClipboard;
   timeOfDay?: TimeOfDay;
   state?: AppState;
+  // Where the visit is kept across a reload; without it nothing is kept.
+  storage?: Storage | null;
 }
 
 export function createApp(invoke: Invoke, options: AppOptions = {}): AppServices {
-  const store = createStore(options.state);
+  const storage = options.storage ?? null;
+  const store = createStore(options.state ?? (storage ? restoreVisit(storage) ?? undefined : undefined));
   const actions = createActions(store, invoke, options.writeClipboard ?? defaultClipboard);
   return {
     store,
@@ -27,7 +31,11 @@ export function createApp(invoke: Invoke, options: AppOptions = {}): AppServices
       const stopWifi = startWifiPolling(store, invoke, options.timeOfDay ?? localTimeOfDay);
       const stopPing = startContinuousPing(store, invoke);
       const stopVendors = startVendorLookup(store, invoke);
+      const save = () => storage && saveVisit(storage, store.getState());
+      const stopSaving = store.subscribe(save);
+      save();
       return () => {
+        stopSaving();
         stopWifi();
         stopPing();
         stopVendors();

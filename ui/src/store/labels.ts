@@ -12,7 +12,7 @@ export const TABS: ReadonlyArray<{ key: ViewKey; label: string }> = [
   { key: 'report', label: 'レポート' },
 ];
 
-export const WORK_REPORT_SECTIONS: ReadonlyArray<{ key: Exclude<keyof WorkReportArgs, 'masked'>; label: string }> = [
+export const WORK_REPORT_SECTIONS: ReadonlyArray<{ key: Exclude<keyof WorkReportArgs, 'masked' | 'diagnosisBefore'>; label: string }> = [
   { key: 'diagnosis', label: '基本診断' },
   { key: 'stability', label: 'ルーター安定性' },
   { key: 'ping', label: '継続 ping' },
@@ -20,6 +20,9 @@ export const WORK_REPORT_SECTIONS: ReadonlyArray<{ key: Exclude<keyof WorkReport
   { key: 'lan', label: 'LAN 機器' },
   { key: 'ports', label: 'ポート確認' },
 ];
+
+// The diagnosis' items in the native order, for the rows of a run in progress.
+export const DIAGNOSIS_IDS = ['adapter', 'ip-config', 'gateway', 'dns', 'wifi', 'gateway-ping', 'dns-resolve', 'internet-reachability'];
 
 export const WIFI_IDS = ['wifi'];
 export const ROUTER_IDS = ['gateway', 'gateway-ping'];

@@ -145,7 +145,7 @@ describe('continuous ping', () => {
     expect(pings()).toHaveLength(2);
   });
 
-  it('stops ticking after a stop, a failure or a new diagnosis', async () => {
+  it('stops ticking after a stop or a failure, and goes on through a new diagnosis', async () => {
     const { store, pings, answerLast } = setupPing();
     store.dispatch({ type: 'pingStart' });
     await answerLast();
@@ -163,9 +163,9 @@ describe('continuous ping', () => {
     store.dispatch({ type: 'pingStart' });
     await answerLast();
     store.dispatch({ type: 'diagnosisDone', health: { status: 'ok', app: '', platform: '', message: '' }, results: [] });
-    await vi.advanceTimersByTimeAsync(PING_TICK_MS * 3);
-    expect(pings()).toHaveLength(3);
-    expect(store.getState().pingSamples).toEqual([]);
+    await vi.advanceTimersByTimeAsync(PING_TICK_MS);
+    expect(pings()).toHaveLength(4);
+    expect(store.getState()).toMatchObject({ pingRunning: true, pingSamples: [expect.objectContaining({ sequence: 1 })] });
   });
 
   it('keeps 120 samples after 130 pings and begins again at 1 on a new start', async () => {

@@ -7,11 +7,36 @@ import type {
   StabilityCheckResult,
   WifiScanResult,
 } from '../types';
+import { sortBySeverity, statusWord } from '../status';
 import { WORK_REPORT_SECTIONS } from './labels';
 import type { AppState } from './state';
 
 export function selectedItem(s: AppState): DiagnosticResult | null {
   return s.results.find((r) => r.id === s.selectedId) ?? s.results[0] ?? null;
+}
+
+export function worstItem(results: readonly DiagnosticResult[]): DiagnosticResult | null {
+  return sortBySeverity(results)[0] ?? null;
+}
+
+// The line above the list: the most severe item, or that nothing needs attention.
+export function verdict(results: readonly DiagnosticResult[]): string {
+  const worst = worstItem(results);
+  if (!worst) return '';
+  if (results.every((r) => r.status === 'ok')) return 'すべての項目が正常です';
+  return `${statusWord(worst.status)}: ${worst.title} — ${worst.summary}`;
+}
+
+const two = (n: number) => String(n).padStart(2, '0');
+
+// When the run was made, in local time, from the items' ranAt (Unix
+// seconds as text); the latest one counts. Empty when none can be read.
+export function ranAtText(results: readonly DiagnosticResult[]): string {
+  const seconds = results.map((r) => (/^\d+$/.test(r.ranAt) ? Number(r.ranAt) : NaN)).filter(Number.isFinite);
+  if (seconds.length === 0) return '';
+  const d = new Date(Math.max(...seconds) * 1000);
+  if (Number.isNaN(d.getTime())) return '';
+  return `${d.getFullYear()}/${two(d.getMonth() + 1)}/${two(d.getDate())} ${two(d.getHours())}:${two(d.getMinutes())}:${two(d.getSeconds())}`;
 }
 
 export function itemsWithIds(s: AppState, ids: readonly string[]): DiagnosticResult[] {
@@ -23,6 +48,8 @@ export function itemsWithIds(s: AppState, ids: readonly string[]): DiagnosticRes
 export interface WorkReportArgs {
   masked: boolean;
   diagnosis: DiagnosticResult[] | null;
+  // The run before the latest, listed beside it as 作業前.
+  diagnosisBefore: DiagnosticResult[] | null;
   stability: StabilityCheckResult | null;
   ping: ContinuousPing | null;
   wifi: WifiScanResult | null;
@@ -34,6 +61,7 @@ export function workReportArgs(s: AppState): WorkReportArgs {
   return {
     masked: s.maskReport,
     diagnosis: s.results.length > 0 ? s.results : null,
+    diagnosisBefore: s.results.length > 0 ? s.before : null,
     stability: s.stability,
     ping: s.pingSamples.length > 0 ? { target: s.pingTarget, samples: s.pingSamples } : null,
     wifi: s.scan,

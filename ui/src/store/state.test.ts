@@ -28,51 +28,60 @@ describe('diagnosis', () => {
     expect(selectedItem(empty)).toBeNull();
   });
 
-  it('resets the tool results and keeps what the worker typed or chose', () => {
+  it('keeps the tool results, what the worker typed or chose, and the replaced run as the one before', () => {
+    const first = [item('a', 'error'), item('b', 'ok')];
     const before: AppState = {
       ...initialState,
       view: 'lan',
+      results: first,
       busy: { ...initialState.busy, diagnosis: true, port: true },
+      progress: [item('a', 'ok')],
       scan: scan([network('aa')]),
       selectedBssid: 'aa',
-      autoRefresh: false,
       monitor: true,
       history: [{ time: 't', signal: '1%', channel: '1', radioType: 'n' }],
       pingInput: 'host',
       pingRunning: true,
-      pingRun: 4,
-      pingTarget: '10.0.0.1',
       pingSamples: [sample(1, true, 1)],
-      nextSequence: 9,
       stability: { target: 'g', sent: 5, received: 5, lossPercent: 0, averageMs: 1, samples: [] },
       lan: { count: 0, devices: [], message: 'm' },
       portTarget: ' 192.168.1.5 ',
-      portConfirmed: true,
       port: { target: 'p', checkedCount: 6, ports: [], message: 'm' },
-      maskReport: false,
     };
+    const { results, busy, progress, selectedId, ...rest } = before;
     const s = reduce(before, { type: 'diagnosisDone', health, results: [item('a', 'ok')] });
-    expect(s).toMatchObject({
-      scan: null,
-      stability: null,
-      lan: null,
-      port: null,
-      monitor: false,
-      pingRunning: false,
-      history: [],
-      pingSamples: [],
-      health,
-      busy: { ...initialState.busy, diagnosis: false, port: true },
-      view: 'lan',
-      selectedBssid: 'aa',
-      autoRefresh: false,
-      pingInput: 'host',
-      pingTarget: '10.0.0.1',
-      nextSequence: 9,
-      portTarget: ' 192.168.1.5 ',
-      portConfirmed: true,
-      maskReport: false,
-    });
+    expect(s).toMatchObject({ ...rest, before: first, progress: [], health, selectedId: 'a', busy: { ...busy, diagnosis: false } });
+    expect(s.results.map((r) => r.status)).toEqual(['ok']);
+    // A third run compares against the second; a first one has nothing to compare.
+    expect(reduce(s, { type: 'diagnosisDone', health, results: [] }).before).toEqual([item('a', 'ok')]);
+    expect(run(initialState, { type: 'diagnosisDone', health, results: first }).before).toBeNull();
+  });
+
+  it('lists the items of a running diagnosis once each, and only while it runs', () => {
+    const started = reduce({ ...initialState, progress: [item('old', 'ok')] }, { type: 'diagnosisStarted', at: 5000 });
+    expect(started).toMatchObject({ progress: [], runStartedAt: 5000, busy: { diagnosis: true } });
+    const s = run(started, { type: 'diagnosisProgress', item: item('dns', 'ok') }, { type: 'diagnosisProgress', item: item('dns', 'error') }, { type: 'diagnosisProgress', item: item('adapter', 'warning') });
+    expect(s.progress.map((p) => `${p.id}:${p.status}`)).toEqual(['dns:ok', 'adapter:warning']);
+    const done = reduce(s, { type: 'diagnosisDone', health, results: [item('a', 'ok')] });
+    expect(reduce(done, { type: 'diagnosisProgress', item: item('late', 'ok') })).toBe(done);
+  });
+});
+
+describe('message and error lines', () => {
+  it('stand where the action that wrote them started and go with a change of view', () => {
+    let s = run(initialState, { type: 'setView', view: 'lan' }, { type: 'actionStarted', busy: 'port' }, { type: 'actionFailed', text: 'bad target', busy: 'port' });
+    expect(s).toMatchObject({ error: 'bad target', linesAt: 'port' });
+    // The same view again keeps them; another view clears them.
+    expect(reduce(s, { type: 'setView', view: 'lan' })).toBe(s);
+    s = reduce(s, { type: 'setView', view: 'report' });
+    expect(s).toMatchObject({ error: '', message: '' });
+    s = run(s, { type: 'actionStarted', busy: 'save' }, { type: 'reportDone', text: 'saved', busy: 'save' });
+    expect(s).toMatchObject({ message: 'saved', linesAt: 'save' });
+    // Starting again empties them.
+    expect(reduce(s, { type: 'actionStarted', busy: 'save' })).toMatchObject({ message: '', error: '', linesAt: 'save' });
+    const ping = run(initialState, { type: 'pingStart' });
+    expect(reduce(ping, { type: 'pingFailed', run: ping.pingRun, text: 'x' })).toMatchObject({ error: 'x', linesAt: 'ping' });
+    expect(reduce(initialState, { type: 'scanPollFailed', text: 'netsh' })).toMatchObject({ error: 'netsh', linesAt: 'refresh' });
   });
 });
 

@@ -24,6 +24,10 @@ export interface SignalEntry {
 
 export type BusyKey = 'diagnosis' | 'refresh' | 'stability' | 'lan' | 'port' | 'copy' | 'save';
 
+// Where the message and error lines stand: beside the control whose action
+// wrote them (a busy key, the continuous ping), or at the top of the page.
+export type LinePlace = BusyKey | 'ping' | 'page';
+
 // 診断レポート (the diagnosis items) or 作業レポート (everything measured).
 export type ReportKind = 'diagnosis' | 'work';
 
@@ -31,9 +35,16 @@ export interface AppState {
   view: ViewKey;
   health: HealthStatus | null;
   results: DiagnosticResult[];
+  // The run before the latest (作業前), null until there have been two.
+  before: DiagnosticResult[] | null;
+  // Items of the running diagnosis as they finish, in native order.
+  progress: DiagnosticResult[];
+  // Date.now() when the running diagnosis started.
+  runStartedAt: number;
   selectedId: string;
   message: string;
   error: string;
+  linesAt: LinePlace;
   busy: Record<BusyKey, boolean>;
 
   scan: WifiScanResult | null;
@@ -48,6 +59,8 @@ export interface AppState {
   // recognised after a stop and a new start.
   pingRun: number;
   pingTarget: string;
+  // The input as it was when the latest run started.
+  pingAsked: string;
   pingSamples: PingSample[];
   nextSequence: number;
 
@@ -66,9 +79,13 @@ export const initialState: AppState = {
   view: 'diagnosis',
   health: null,
   results: [],
+  before: null,
+  progress: [],
+  runStartedAt: 0,
   selectedId: '',
   message: '',
   error: '',
+  linesAt: 'page',
   busy: { diagnosis: false, refresh: false, stability: false, lan: false, port: false, copy: false, save: false },
 
   scan: null,
@@ -81,6 +98,7 @@ export const initialState: AppState = {
   pingRunning: false,
   pingRun: 0,
   pingTarget: '',
+  pingAsked: '',
   pingSamples: [],
   nextSequence: 1,
 
@@ -99,6 +117,8 @@ export type Action =
   | { type: 'selectItem'; id: string }
   | { type: 'actionStarted'; busy?: BusyKey }
   | { type: 'actionFailed'; text: string; busy?: BusyKey }
+  | { type: 'diagnosisStarted'; at: number }
+  | { type: 'diagnosisProgress'; item: DiagnosticResult }
   | { type: 'diagnosisDone'; health: HealthStatus; results: DiagnosticResult[] }
   | { type: 'setMessage'; text: string }
   | { type: 'scanRefreshed'; result: WifiScanResult }
@@ -127,36 +147,40 @@ const withBusy = (s: AppState, key: BusyKey | undefined, on: boolean) =>
   key === undefined ? s.busy : { ...s.busy, [key]: on };
 
 const emptyLines = { message: '', error: '' };
+const linesAt = (at: LinePlace) => ({ ...emptyLines, linesAt: at });
 
 function step(s: AppState, a: Action): AppState {
   switch (a.type) {
     case 'setView':
-      return { ...s, view: a.view };
+      // The lines belong to the controls of the view they were written in.
+      return a.view === s.view ? s : { ...s, ...emptyLines, view: a.view };
     case 'selectItem':
       return { ...s, selectedId: a.id };
     case 'actionStarted':
-      return { ...s, ...emptyLines, busy: withBusy(s, a.busy, true) };
+      return { ...s, ...linesAt(a.busy ?? 'page'), busy: withBusy(s, a.busy, true) };
     case 'actionFailed':
-      return { ...s, error: a.text, busy: withBusy(s, a.busy, false) };
+      return { ...s, error: a.text, linesAt: a.busy ?? 'page', busy: withBusy(s, a.busy, false) };
     case 'setMessage':
       return { ...s, message: a.text };
 
+    case 'diagnosisStarted':
+      return { ...s, ...linesAt('diagnosis'), busy: withBusy(s, 'diagnosis', true), progress: [], runStartedAt: a.at };
+    case 'diagnosisProgress':
+      // Only while a run is on, and once per item.
+      if (!s.busy.diagnosis || s.progress.some((p) => p.id === a.item.id)) return s;
+      return { ...s, progress: [...s.progress, a.item] };
     case 'diagnosisDone': {
+      // The tool views' answers stay: the work report covers the whole visit,
+      // and the run replaced becomes the one compared against.
       const results = sortBySeverity(a.results);
       return {
         ...s,
         health: a.health,
         results,
+        before: s.results.length > 0 ? s.results : s.before,
+        progress: [],
         selectedId: results.length > 0 ? results[0].id : '',
         busy: withBusy(s, 'diagnosis', false),
-        scan: null,
-        stability: null,
-        lan: null,
-        port: null,
-        monitor: false,
-        pingRunning: false,
-        history: [],
-        pingSamples: [],
       };
     }
 
@@ -180,7 +204,7 @@ function step(s: AppState, a: Action): AppState {
       return { ...s, scan: a.result, selectedBssid: followed, history };
     }
     case 'scanPollFailed':
-      return { ...s, error: a.text, autoRefresh: false, monitor: false };
+      return { ...s, ...linesAt('refresh'), error: a.text, autoRefresh: false, monitor: false };
     case 'toggleAutoRefresh':
       return { ...s, autoRefresh: !s.autoRefresh };
     case 'toggleMonitor':
@@ -195,15 +219,16 @@ function step(s: AppState, a: Action): AppState {
     case 'pingStart':
       return {
         ...s,
-        ...emptyLines,
+        ...linesAt('ping'),
         nextSequence: 1,
         pingSamples: [],
         pingTarget: '',
+        pingAsked: s.pingInput.trim(),
         pingRunning: true,
         pingRun: s.pingRun + 1,
       };
     case 'pingStop':
-      return { ...s, ...emptyLines, pingRunning: false };
+      return { ...s, ...linesAt('ping'), pingRunning: false };
     case 'pingAnswered':
       // An answer of an earlier run must not count in the run started since.
       if (a.run !== s.pingRun) return s;
@@ -216,7 +241,7 @@ function step(s: AppState, a: Action): AppState {
       };
     case 'pingFailed':
       if (a.run !== s.pingRun || !s.pingRunning) return s;
-      return { ...s, error: a.text, pingRunning: false };
+      return { ...s, ...linesAt('ping'), error: a.text, pingRunning: false };
 
     case 'stabilityDone':
       return { ...s, stability: a.result, busy: withBusy(s, 'stability', false) };
@@ -235,7 +260,7 @@ function step(s: AppState, a: Action): AppState {
     case 'setReportKind':
       return { ...s, reportKind: a.kind };
     case 'reportDone':
-      return { ...s, message: a.text, busy: withBusy(s, a.busy, false) };
+      return { ...s, message: a.text, linesAt: a.busy, busy: withBusy(s, a.busy, false) };
     case 'vendorsKnown': {
       const vendors = { ...s.vendors };
       a.addresses.forEach((address, i) => {
