@@ -35,6 +35,7 @@ PingSample decode_sample(const json& v) {
       {"success", [](S& s, const json& f) { s.success = read::boolean(f); }},
       {"elapsedMs", [](S& s, const json& f) { s.elapsed_ms = read::unsigned_integer(f); }},
       {"message", [](S& s, const json& f) { s.message = read::text(f); }},
+      {"takenAt", [](S& s, const json& f) { s.taken_at_ms = read::optional_unsigned(f); }, false},
   };
   return decode_record(v, "PingSample", fields);
 }

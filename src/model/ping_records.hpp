@@ -20,6 +20,10 @@ struct PingSample {
   // Whole milliseconds of the process run, start-up included.
   std::uint64_t elapsed_ms = 0;
   std::string message;
+  // When the page received it, in milliseconds since the Unix epoch: the
+  // page's own stamp on the continuous ping's samples, taken back for the
+  // CSV's time column; never part of an answer.
+  std::optional<std::uint64_t> taken_at_ms = std::nullopt;
   bool operator==(const PingSample&) const = default;
 };
 

@@ -38,7 +38,8 @@ Expected<void> create_folder_tree(const std::string& folder);
 Expected<void> replace_file(const std::string& path, std::string_view bytes);
 
 // True for the name of a temporary file that replace_file makes for a
-// report: "korrin-report-<...>.txt.tmp-<pid>-<n>" (or "korrin-work-report-…").
+// report: "korrin-report-<...>.txt.tmp-<pid>-<n>" (or "korrin-work-report-…"),
+// or for a CSV file: "korrin-<kind>-<...>.csv.tmp-<pid>-<n>".
 bool is_report_temporary_name(std::string_view name);
 
 // Removes the report temporary files in `folder` last written more than an

@@ -1,5 +1,6 @@
 #include "report/saved_report.hpp"
 
+#include "report/csv_export.hpp"
 #include "report/report_file.hpp"
 #include "report/report_text.hpp"
 
@@ -16,8 +17,9 @@ std::string report_folder(std::string_view base) {
 }
 
 bool is_report_temporary_name(std::string_view name) {
-  if (!name.starts_with("korrin-report-") && !name.starts_with("korrin-work-report-")) return false;
-  const auto tmp = name.rfind(".txt.tmp-");
+  const bool text = name.starts_with("korrin-report-") || name.starts_with("korrin-work-report-");
+  if (!text && !starts_as_csv_file_name(name)) return false;
+  const auto tmp = name.rfind(text ? ".txt.tmp-" : ".csv.tmp-");
   if (tmp == std::string_view::npos) return false;
   std::string_view rest = name.substr(tmp + 9);
   const auto dash = rest.find('-');
