@@ -1,6 +1,7 @@
 import { useApp } from '../store/context';
 import { pingFigures } from '../store/pingFigures';
 import { SectionHeading } from './common';
+import { CsvSaveButton } from './CsvSaveButton';
 import { PingResultPanel } from './PingResultPanel';
 
 export function CommandView() {
@@ -33,6 +34,7 @@ export function CommandView() {
           >
             {running ? 'ping停止' : 'ping開始'}
           </button>
+          <CsvSaveButton kind="ping" />
         </div>
       </article>
       {figures.sent > 0 && (
