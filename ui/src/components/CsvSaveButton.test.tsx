@@ -37,7 +37,7 @@ const PANELS: ReadonlyArray<{ kind: CsvKind; view: AppState['view']; state: Part
   { kind: 'ports', view: 'lan', state: { port }, data: port },
 ];
 
-const csvButton = (container: HTMLElement, kind: CsvKind) =>
+const csvButton = (container: Element, kind: CsvKind) =>
   container.querySelector(`button[data-csv="${kind}"]`) as HTMLButtonElement;
 
 describe('CSV 保存', () => {
