@@ -1,6 +1,8 @@
 #include "report/csv_export.hpp"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 
 #include "model/json_fields.hpp"
@@ -41,9 +43,12 @@ constexpr std::array<CsvDataDecoder, 5> kDecoders = {
     decode_as<PortCheckResult, decode_port_check_result>,
 };
 
-// The last millisecond of 9999-12-31 UTC: later stamps name no time a
-// spreadsheet shows, so their cell stays empty.
-constexpr std::uint64_t kLatestStampMs = 253402300799999;
+// The last millisecond of 9999-12-31 UTC, the last day a spreadsheet shows,
+// or the system clock's last instant if that comes first (2262 with
+// nanosecond ticks): later stamps leave their cell empty.
+constexpr std::uint64_t kLatestStampMs = std::min<std::uint64_t>(
+    253402300799999,
+    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::duration::max()).count());
 
 // "2026-12-17 14:03:05": the form Excel reads as a date and time.
 std::string time_cell(const LocalTime& t) {

@@ -112,7 +112,9 @@ json ping_json() {
            {taken(sample(1, true, 1, "応答あり"), kTakenAt),
             taken(sample(2, false, 1000, "10.20.30.40 から応答なし"), kTakenAt + 1500),
             sample(3, true, 2, "=cmd|' /C calc'!A0"),
-            taken(sample(4, true, 3, "応答あり"), 18446744073709551615ull)}}};
+            taken(sample(4, true, 3, "応答あり"), 18446744073709551615ull),
+            // Year 5138: past the clock's range with nanosecond ticks (2262).
+            taken(sample(5, true, 3, "応答あり"), 100000000000000ull)}}};
 }
 json stability_json() {
   return {{"target", "192.168.10.1"},
@@ -203,13 +205,13 @@ TEST(CsvText, EachKindPlainAndMasked) {
            "1,2026-12-16 21:57:38,応答あり,1,応答あり\r\n"
            "2,2026-12-16 21:57:39,応答なし,1000,10.20.30.40 から応答なし\r\n"
            "3,,応答あり,2,'=cmd|' /C calc'!A0\r\n"
-           "4,,応答あり,3,応答あり\r\n"},
+           "4,,応答あり,3,応答あり\r\n5,,応答あり,3,応答あり\r\n"},
       {"ping", ping_json(), true,
        head("継続 ping", "[マスク済み]", true, kSampleHeader) +
            "1,2026-12-16 21:57:38,応答あり,1,応答あり\r\n"
            "2,2026-12-16 21:57:39,応答なし,1000,[マスク済み]\r\n"
            "3,,応答あり,2,'=cmd|' /C calc'!A0\r\n"
-           "4,,応答あり,3,応答あり\r\n"},
+           "4,,応答あり,3,応答あり\r\n5,,応答あり,3,応答あり\r\n"},
       {"stability", stability_json(), false,
        head("ルーター安定性", "192.168.10.1", false, kSampleHeader) +
            "1,,応答あり,10,応答あり\r\n2,,応答なし,2000,192.168.10.1 から応答がありません\r\n"},
