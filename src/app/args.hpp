@@ -39,6 +39,11 @@ class Args {
   std::vector<DiagnosticResult> results(std::string_view key) const {
     return required(key, [](const json& v) { return value_or_throw(decode_results(v)); });
   }
+  // The value through the record's decoder. Absent: missing.
+  template <class T>
+  T record(std::string_view key, Expected<T> (*decode)(const json&)) const {
+    return required(key, [decode](const json& v) { return value_or_throw(decode(v)); });
+  }
   // Absent or null: nothing; else the value through the record's decoder.
   template <class T>
   std::optional<T> optional_record(std::string_view key, Expected<T> (*decode)(const json&)) const {

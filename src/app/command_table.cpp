@@ -3,6 +3,7 @@
 #include "app/dispatcher.hpp"
 #include "app/health_check.hpp"
 #include "diagnosis/basic_diagnosis.hpp"
+#include "report/csv_export.hpp"
 #include "report/report_text.hpp"
 #include "report/saved_report.hpp"
 #include "report/work_report.hpp"
@@ -112,6 +113,16 @@ const std::vector<Command>& command_table() {
        [](const Args& args) -> Answer {
          const auto addresses = args.string_list("addresses", kMaxVendorAddresses);
          return to_json(lookup_vendors(embedded_vendors(), addresses));
+       }},
+      {"save_csv",
+       [](const Args& args) -> Answer {
+         CsvInput input;
+         const std::size_t kind = args.record("kind", decode_csv_kind);
+         input.masked = args.boolean("masked");
+         input.data = args.record("data", csv_data_decoder(kind));
+         auto saved = save_csv(input, registry_vendor);
+         if (!saved) return failure(saved.error());
+         return to_json(saved.value());
        }},
   };
   return table;

@@ -22,6 +22,10 @@ struct PingSample {
   // Whole milliseconds of the process run, start-up included.
   std::uint64_t elapsed_ms = 0;
   std::string message;
+  // When the page received it, in milliseconds since the Unix epoch: the
+  // page's own stamp on the continuous ping's samples, taken back for the
+  // CSV's time column; never part of an answer.
+  std::optional<std::uint64_t> taken_at_ms = std::nullopt;
   bool operator==(const PingSample&) const = default;
 };
 
@@ -112,6 +116,7 @@ inline PingSample decode_sample(const json& v) {
       {"success", [](S& s, const json& f) { s.success = read::boolean(f); }},
       {"elapsedMs", [](S& s, const json& f) { s.elapsed_ms = read::unsigned_integer(f); }},
       {"message", [](S& s, const json& f) { s.message = read::text(f); }},
+      {"takenAt", [](S& s, const json& f) { s.taken_at_ms = read::optional_unsigned(f); }, false},
   };
   return decode_record(v, "PingSample", fields);
 }

@@ -69,7 +69,8 @@ Expected<std::string> write_new_file(const std::string& path, std::string_view b
                                      const MoveWithoutReplacing& move = move_without_replacing);
 
 // True for the name of a temporary file that write_new_file makes for a
-// report: "korrin-report-<...>.txt.tmp-<pid>-<n>" (or "korrin-work-report-…").
+// report: "korrin-report-<...>.txt.tmp-<pid>-<n>" (or "korrin-work-report-…"),
+// or for a CSV file: "korrin-<kind>-<...>.csv.tmp-<pid>-<n>".
 bool is_report_temporary_name(std::string_view name);
 
 // Removes the report temporary files in `folder` last written more than an

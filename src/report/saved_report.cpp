@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "report/csv_export.hpp"
+#include "report/report_file.hpp"
 #include "report/report_text.hpp"
 #include "system/os_error.hpp"
 
@@ -73,8 +75,9 @@ Expected<std::string> write_new_file(const std::string& path, std::string_view b
 }
 
 bool is_report_temporary_name(std::string_view name) {
-  if (!name.starts_with("korrin-report-") && !name.starts_with("korrin-work-report-")) return false;
-  const auto tmp = name.rfind(".txt.tmp-");
+  const bool text = name.starts_with("korrin-report-") || name.starts_with("korrin-work-report-");
+  if (!text && !starts_as_csv_file_name(name)) return false;
+  const auto tmp = name.rfind(text ? ".txt.tmp-" : ".csv.tmp-");
   if (tmp == std::string_view::npos) return false;
   std::string_view rest = name.substr(tmp + 9);
   const auto dash = rest.find('-');

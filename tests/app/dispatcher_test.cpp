@@ -40,7 +40,7 @@ TEST(CommandTable, BridgeOrder) {
       "health_check",     "run_basic_diagnosis", "build_report",       "save_report",
       "run_gateway_stability_check", "run_limited_ping_check", "ping_once", "scan_nearby_wifi",
       "read_lan_neighbors", "check_common_ports", "build_work_report", "save_work_report",
-      "lookup_vendors"};
+      "lookup_vendors",   "save_csv"};
   EXPECT_EQ(names, expected);
 }
 

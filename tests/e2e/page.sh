@@ -19,3 +19,5 @@ KORRIN_CHART_SHOTS="$KORRIN_SHOTS/charts" node "$HERE/charts.test.mjs"
 # Location access off (Windows 11 24H2): the cause and the settings button.
 KORRIN_STANDIN_SITE="$HERE/../standins/sites/location-off" KORRIN_CLI="$BUILD/bin/korrin-cli" \
   node "$HERE/location-settings.test.mjs"
+# The CSV buttons of the tool panels, the files written by korrin-cli.
+KORRIN_CSV_SHOTS="$KORRIN_SHOTS/csv" KORRIN_CLI="$BUILD/bin/korrin-cli" node "$HERE/csv.test.mjs"

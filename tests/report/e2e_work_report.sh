@@ -7,39 +7,9 @@
 set -eu
 cli=$1 standins=$2 office=$3
 
-if [ -z "${KORRIN_E2E_NETNS:-}" ]; then
-  if [ "$(id -u)" -ne 0 ]; then echo "SKIP: needs root for unshare -n"; exit 77; fi
-  if ! unshare -n true 2>/dev/null; then echo "SKIP: unshare -n is not available"; exit 77; fi
-  exec unshare -n env KORRIN_E2E_NETNS=1 sh -c 'ip link set lo up && exec sh "$@"' sh "$0" "$@"
-fi
-
-work=$(mktemp -d)
-listeners=""
-trap 'for p in $listeners; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
-export PATH="$standins:$PATH" KORRIN_STANDIN_SITE="$office" USERPROFILE="$work/home"
-export TZ=Asia/Tokyo
-
-# Listeners on two of the six ports; ready once each has written its file.
-for port in 22 80; do
-  /usr/bin/python3 -c '
-import socket, sys
-s = socket.socket()
-s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-s.bind(("127.0.0.1", int(sys.argv[1])))
-s.listen(16)
-open(sys.argv[2], "w").close()
-while True:
-    s.accept()[0].close()
-' "$port" "$work/listening-$port" &
-  listeners="$listeners $!"
-done
-for port in 22 80; do
-  i=0
-  while [ ! -e "$work/listening-$port" ]; do
-    i=$((i + 1)); [ $i -lt 100 ] || { echo "listener $port did not start"; exit 1; }
-    sleep 0.05
-  done
-done
+. "$(dirname "$0")/loopback_site.sh"
+# Listeners on two of the six ports.
+listen_on 22 80
 
 "$cli" run_basic_diagnosis >"$work/diagnosis.json"
 "$cli" run_gateway_stability_check >"$work/stability.json"

@@ -34,6 +34,9 @@ export interface PingSample {
   success: boolean;
   elapsedMs: number;
   message: string;
+  // When the page received the continuous ping's sample, in milliseconds
+  // since the Unix epoch: the page's own stamp, for the CSV's 時刻 column.
+  takenAt?: number;
 }
 
 export interface StabilityCheckResult {

@@ -2,6 +2,7 @@ import { useApp } from '../store/context';
 import { pingFigures } from '../store/pingFigures';
 import { Lines, SectionHeading } from './common';
 import { ResultTarget } from './ResultTarget';
+import { CsvSaveButton } from './CsvSaveButton';
 import { PingResultPanel } from './PingResultPanel';
 
 export function CommandView() {
@@ -34,6 +35,7 @@ export function CommandView() {
           >
             {running ? 'ping停止' : 'ping開始'}
           </button>
+          <CsvSaveButton kind="ping" />
         </div>
         <Lines at="ping" />
       </article>

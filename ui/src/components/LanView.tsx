@@ -4,6 +4,7 @@ import { LAN_IDS } from '../store/labels';
 import { itemsWithIds } from '../store/selectors';
 import { vendorText } from '../store/vendors';
 import { EmptyState, Lines, SectionHeading, VendorCell } from './common';
+import { CsvSaveButton } from './CsvSaveButton';
 import { ResultSummaryPanel } from './ResultSummaryPanel';
 import { ResultTarget } from './ResultTarget';
 import './lists.css';
@@ -25,6 +26,7 @@ export function LanView() {
         <button type="button" class="button" disabled={lanBusy} onClick={() => void actions.readLan()}>
           {lanBusy ? '確認中...' : 'LANを確認'}
         </button>
+        <CsvSaveButton kind="lan" />
         <span class="toolbar-note">一覧行をダブルクリックするとポート確認対象にセットします。</span>
       </div>
       <Lines at="lan" />
@@ -98,6 +100,7 @@ export function LanView() {
           >
             {portBusy ? '確認中...' : 'ポート確認'}
           </button>
+          <CsvSaveButton kind="ports" />
         </div>
         <Lines at="port" />
         {port && (

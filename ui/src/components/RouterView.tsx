@@ -2,6 +2,7 @@ import { useApp } from '../store/context';
 import { ROUTER_IDS } from '../store/labels';
 import { itemsWithIds } from '../store/selectors';
 import { Lines, SectionHeading } from './common';
+import { CsvSaveButton } from './CsvSaveButton';
 import { PingResultPanel } from './PingResultPanel';
 import { ResultSummaryPanel } from './ResultSummaryPanel';
 
@@ -21,6 +22,7 @@ export function RouterView() {
         <button type="button" class="button" disabled={busy} onClick={() => void actions.checkStability()}>
           {busy ? '確認中...' : '安定性を確認'}
         </button>
+        <CsvSaveButton kind="stability" />
         <span class="toolbar-note">
           デフォルトゲートウェイへ短時間pingします。任意のpingはコマンドビューで実行します。
         </span>

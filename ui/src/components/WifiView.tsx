@@ -5,6 +5,7 @@ import { WIFI_IDS } from '../store/labels';
 import { itemsWithIds } from '../store/selectors';
 import { vendorText } from '../store/vendors';
 import { EmptyState, Lines, SectionHeading, VendorCell } from './common';
+import { CsvSaveButton } from './CsvSaveButton';
 import { itemNeedsLocation, LocationSettingsButton, scanNeedsLocation } from './LocationSettings';
 import { ResultSummaryPanel } from './ResultSummaryPanel';
 import './lists.css';
@@ -47,6 +48,7 @@ export function WifiView() {
         >
           {monitor ? '電波監視停止' : '電波監視開始'}
         </button>
+        <CsvSaveButton kind="wifi" />
         <span class="toolbar-note">{target ? `対象: ${target.ssid} / ${target.bssid}` : '一覧から対象を選択'}</span>
       </div>
       <Lines at="refresh" />

@@ -8,8 +8,8 @@ import type {
   StabilityCheckResult,
   WifiScanResult,
 } from '../types';
-import { reportReady, workReportArgs } from './selectors';
-import type { Action, BusyKey, Store } from './state';
+import { csvData, reportReady, workReportArgs } from './selectors';
+import type { Action, BusyKey, CsvKind, Store } from './state';
 
 export type WriteClipboard = (text: string) => Promise<void>;
 
@@ -29,6 +29,7 @@ export interface Actions {
   checkPorts(): Promise<void>;
   copyReport(): Promise<void>;
   saveReport(): Promise<void>;
+  saveCsv(kind: CsvKind): Promise<void>;
   dispatch(action: Action): void;
 }
 
@@ -149,6 +150,21 @@ export function createActions(
           ? `ドキュメント フォルダー（${saved.fallbackFrom}）に保存できなかったため、レポートを ${saved.path} に保存しました。`
           : 'レポートを保存しました: ' + saved.path;
       await run('save', save, (saved) => dispatch({ type: 'reportDone', text: savedText(saved), busy: 'save' }));
+    },
+
+    // What the view holds, masked as the report setting says; the failure
+    // stays beside its own button.
+    async saveCsv(kind) {
+      const s = getState();
+      const data = csvData(s, kind);
+      if (s.csv[kind].busy || data === null) return;
+      dispatch({ type: 'csvStarted', kind });
+      try {
+        const saved = await invoke<SavedReport>('save_csv', { kind, masked: s.maskReport, data });
+        dispatch({ type: 'csvSaved', kind, path: saved.path });
+      } catch (err) {
+        dispatch({ type: 'csvFailed', kind, text: 'CSV を保存できませんでした: ' + failureText(err) });
+      }
     },
   };
 }

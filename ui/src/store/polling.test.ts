@@ -168,6 +168,21 @@ describe('continuous ping', () => {
     expect(store.getState()).toMatchObject({ pingRunning: true, pingSamples: [expect.objectContaining({ sequence: 1 })] });
   });
 
+  it('stamps each sample with its local time of arrival, for the CSV', async () => {
+    vi.setSystemTime(1797425858000);
+    const { store, answerLast } = setupPing();
+    store.dispatch({ type: 'pingStart' });
+    await vi.advanceTimersByTimeAsync(700);
+    await answerLast();
+    await vi.advanceTimersByTimeAsync(PING_TICK_MS - 700);
+    await vi.advanceTimersByTimeAsync(2000);
+    await answerLast(false);
+    expect(store.getState().pingSamples.map((p) => [p.sequence, p.takenAt])).toEqual([
+      [1, 1797425858700],
+      [2, 1797425861500],
+    ]);
+  });
+
   it('keeps 120 samples after 130 pings and begins again at 1 on a new start', async () => {
     const { store, pings, answerLast } = setupPing();
     store.dispatch({ type: 'pingStart' });

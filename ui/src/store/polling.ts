@@ -62,8 +62,9 @@ export function startWifiPolling(store: Store, invoke: Invoke, timeOfDay: TimeOf
 }
 
 // One ping at once and every 1.5 s while the continuous ping runs, whatever
-// view is shown. At most one ping waits for its answer at a time.
-export function startContinuousPing(store: Store, invoke: Invoke) {
+// view is shown. At most one ping waits for its answer at a time; each
+// answer is stamped with `now()` as it arrives.
+export function startContinuousPing(store: Store, invoke: Invoke, now: () => number = Date.now) {
   let waiting = false;
   const keyOf = (s: AppState) => (s.pingRunning ? String(s.pingRun) : null);
 
@@ -77,7 +78,7 @@ export function startContinuousPing(store: Store, invoke: Invoke) {
       invoke<PingOnceResult>('ping_once', { target: target === '' ? null : target, sequence: s.nextSequence }).then(
         (result) => {
           waiting = false;
-          store.dispatch({ type: 'pingAnswered', run, result });
+          store.dispatch({ type: 'pingAnswered', run, result, at: now() });
         },
         (err) => {
           waiting = false;

@@ -9,7 +9,7 @@ import type {
 } from '../types';
 import { sortBySeverity, statusWord } from '../status';
 import { WORK_REPORT_SECTIONS } from './labels';
-import type { AppState } from './state';
+import type { AppState, CsvKind } from './state';
 
 export function selectedItem(s: AppState): DiagnosticResult | null {
   return s.results.find((r) => r.id === s.selectedId) ?? s.results[0] ?? null;
@@ -75,4 +75,21 @@ export function reportReady(s: AppState): boolean {
   if (s.reportKind === 'diagnosis') return s.results.length > 0;
   const args = workReportArgs(s);
   return WORK_REPORT_SECTIONS.some((section) => args[section.key] !== null);
+}
+
+// The record save_csv takes for a view, or null while the view has no row to
+// save: the continuous ping's latest run with the samples' arrival stamps.
+export function csvData(s: AppState, kind: CsvKind): object | null {
+  switch (kind) {
+    case 'ping':
+      return s.pingSamples.length > 0 ? { target: s.pingTarget, samples: s.pingSamples } : null;
+    case 'stability':
+      return s.stability && s.stability.samples.length > 0 ? s.stability : null;
+    case 'wifi':
+      return s.scan && s.scan.networks.length > 0 ? s.scan : null;
+    case 'lan':
+      return s.lan && s.lan.devices.length > 0 ? s.lan : null;
+    case 'ports':
+      return s.port && s.port.ports.length > 0 ? s.port : null;
+  }
 }

@@ -24,9 +24,20 @@ export interface SignalEntry {
 
 export type BusyKey = 'diagnosis' | 'refresh' | 'stability' | 'lan' | 'port' | 'copy' | 'save';
 
+// The tool views a CSV file is saved from, as save_csv names them.
+export type CsvKind = 'ping' | 'stability' | 'wifi' | 'lan' | 'ports';
+export const CSV_KINDS: readonly CsvKind[] = ['ping', 'stability', 'wifi', 'lan', 'ports'];
+
+// One CSV button: its call under way, and its last failure shown beside it.
+export interface CsvButtonState {
+  busy: boolean;
+  error: string;
+}
+
 // Where the message and error lines stand: beside the control whose action
-// wrote them (a busy key, the continuous ping), or at the top of the page.
-export type LinePlace = BusyKey | 'ping' | 'page';
+// wrote them (a busy key, the continuous ping, a CSV button), or at the top
+// of the page.
+export type LinePlace = BusyKey | 'ping' | 'page' | `csv-${CsvKind}`;
 
 // 診断レポート (the diagnosis items) or 作業レポート (everything measured).
 export type ReportKind = 'diagnosis' | 'work';
@@ -73,7 +84,10 @@ export interface AppState {
   reportKind: ReportKind;
   // Vendor by address as listed, null when the registry names none.
   vendors: Record<string, string | null>;
+  csv: Record<CsvKind, CsvButtonState>;
 }
+
+const idleCsv: CsvButtonState = { busy: false, error: '' };
 
 export const initialState: AppState = {
   view: 'diagnosis',
@@ -110,6 +124,7 @@ export const initialState: AppState = {
   maskReport: true,
   reportKind: 'diagnosis',
   vendors: {},
+  csv: { ping: idleCsv, stability: idleCsv, wifi: idleCsv, lan: idleCsv, ports: idleCsv },
 };
 
 export type Action =
@@ -130,7 +145,8 @@ export type Action =
   | { type: 'setPingInput'; text: string }
   | { type: 'pingStart' }
   | { type: 'pingStop' }
-  | { type: 'pingAnswered'; run: number; result: PingOnceResult }
+  // `at`: when the answer arrived (Date.now()), stamped on the sample.
+  | { type: 'pingAnswered'; run: number; result: PingOnceResult; at?: number }
   | { type: 'pingFailed'; run: number; text: string }
   | { type: 'stabilityDone'; result: StabilityCheckResult }
   | { type: 'lanDone'; result: LanNeighborsResult }
@@ -141,7 +157,10 @@ export type Action =
   | { type: 'setMaskReport'; masked: boolean }
   | { type: 'setReportKind'; kind: ReportKind }
   | { type: 'reportDone'; text: string; busy: BusyKey }
-  | { type: 'vendorsKnown'; addresses: string[]; vendors: Array<string | null> };
+  | { type: 'vendorsKnown'; addresses: string[]; vendors: Array<string | null> }
+  | { type: 'csvStarted'; kind: CsvKind }
+  | { type: 'csvSaved'; kind: CsvKind; path: string }
+  | { type: 'csvFailed'; kind: CsvKind; text: string };
 
 const withBusy = (s: AppState, key: BusyKey | undefined, on: boolean) =>
   key === undefined ? s.busy : { ...s.busy, [key]: on };
@@ -237,7 +256,9 @@ function step(s: AppState, a: Action): AppState {
         ...s,
         nextSequence: s.nextSequence + 1,
         pingTarget: a.result.target,
-        pingSamples: [...s.pingSamples, a.result.sample].slice(-PING_SAMPLES_HELD),
+        pingSamples: [...s.pingSamples, a.at === undefined ? a.result.sample : { ...a.result.sample, takenAt: a.at }].slice(
+          -PING_SAMPLES_HELD,
+        ),
       };
     case 'pingFailed':
       if (a.run !== s.pingRun || !s.pingRunning) return s;
@@ -261,6 +282,17 @@ function step(s: AppState, a: Action): AppState {
       return { ...s, reportKind: a.kind };
     case 'reportDone':
       return { ...s, message: a.text, linesAt: a.busy, busy: withBusy(s, a.busy, false) };
+    case 'csvStarted':
+      return { ...s, ...emptyLines, csv: { ...s.csv, [a.kind]: { busy: true, error: '' } } };
+    case 'csvSaved':
+      return {
+        ...s,
+        message: 'CSV を保存しました: ' + a.path,
+        linesAt: `csv-${a.kind}`,
+        csv: { ...s.csv, [a.kind]: idleCsv },
+      };
+    case 'csvFailed':
+      return { ...s, csv: { ...s.csv, [a.kind]: { busy: false, error: a.text } } };
     case 'vendorsKnown': {
       const vendors = { ...s.vendors };
       a.addresses.forEach((address, i) => {

@@ -1,0 +1,215 @@
+#include "report/csv_export.hpp"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+
+#include "model/json_fields.hpp"
+#include "report/csv_table.hpp"
+#include "report/evidence_mask.hpp"
+#include "system/text.hpp"
+
+namespace korrin {
+namespace {
+
+struct Kind {
+  std::string_view name;
+  // The 種類 row: the work report's heading of the same section.
+  std::string_view title;
+};
+
+constexpr std::array<Kind, 5> kKinds = {{
+    {"ping", "継続 ping"},
+    {"stability", "ルーター安定性"},
+    {"wifi", "周辺 Wi-Fi"},
+    {"lan", "LAN 機器"},
+    {"ports", "ポート確認"},
+}};
+static_assert(kKinds.size() == std::variant_size_v<CsvData>);
+
+template <class T, Expected<T> (*Decode)(const json&)>
+Expected<CsvData> decode_as(const json& value) {
+  auto decoded = Decode(value);
+  if (!decoded) return failure(decoded.error());
+  return CsvData(std::in_place_type<T>, std::move(decoded).value());
+}
+
+constexpr std::array<CsvDataDecoder, 5> kDecoders = {
+    decode_as<ContinuousPing, decode_continuous_ping>,
+    decode_as<StabilityCheckResult, decode_stability_result>,
+    decode_as<WifiScanResult, decode_wifi_scan_result>,
+    decode_as<LanNeighborsResult, decode_lan_neighbors_result>,
+    decode_as<PortCheckResult, decode_port_check_result>,
+};
+
+// The last millisecond of 9999-12-31 UTC, the last day a spreadsheet shows,
+// or the system clock's last instant if that comes first (2262 with
+// nanosecond ticks): later stamps leave their cell empty.
+constexpr std::uint64_t kLatestStampMs = std::min<std::uint64_t>(
+    253402300799999,
+    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::duration::max()).count());
+
+// "2026-12-17 14:03:05": the form Excel reads as a date and time.
+std::string time_cell(const LocalTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return text;
+}
+
+// The cells of the records: identifying fields masked whole, free texts
+// masked when they hold an address, vendors by the registry.
+struct Cells {
+  bool masked;
+  const VendorOf& vendor_of;
+  CsvCell id(std::string_view value) const {
+    return CsvCell::of_text(masked ? mask_value(value, true) : std::string(value));
+  }
+  CsvCell text(std::string_view value) const {
+    return CsvCell::of_text(masked ? mask_value(value, false) : std::string(value));
+  }
+  CsvCell vendor(std::string_view address) const {
+    const auto name = vendor_of ? vendor_of(address) : std::nullopt;
+    return CsvCell::of_text(name.value_or(""));
+  }
+};
+
+CsvCell taken_at(const PingSample& s) {
+  if (!s.taken_at_ms || *s.taken_at_ms > kLatestStampMs) return {};
+  const std::chrono::system_clock::time_point at{
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::milliseconds(*s.taken_at_ms))};
+  return CsvCell::of_text(time_cell(local_time_at(at)));
+}
+
+// "85%" is the number 85; a value that is no number stays as printed.
+CsvCell signal_cell(std::string_view signal) {
+  std::string_view digits = signal;
+  if (digits.ends_with('%')) digits.remove_suffix(1);
+  const CsvCell number = CsvCell::number_or_text(digits);
+  return number.number ? number : CsvCell::of_text(signal);
+}
+
+void sample_rows(std::vector<CsvRow>& rows, const std::vector<PingSample>& samples, const Cells& cells) {
+  rows.push_back({CsvCell::of_text("回"), CsvCell::of_text("時刻"), CsvCell::of_text("結果"),
+                  CsvCell::of_text("応答時間(ms)"), CsvCell::of_text("メッセージ")});
+  for (const auto& s : samples) {
+    // Sequence 0 is the placeholder of a series that could not run.
+    rows.push_back({s.sequence == 0 ? CsvCell{} : CsvCell::of_number(s.sequence), taken_at(s),
+                    CsvCell::of_text(s.success ? "応答あり" : "応答なし"), CsvCell::of_number(s.elapsed_ms),
+                    cells.text(s.message)});
+  }
+}
+
+// The target of the 対象 row and the table, per kind.
+struct Table {
+  std::string target;
+  std::vector<CsvRow> rows;
+};
+
+Table table_of(const ContinuousPing& p, const Cells& cells) {
+  Table t{p.target, {}};
+  sample_rows(t.rows, p.samples, cells);
+  return t;
+}
+
+Table table_of(const StabilityCheckResult& r, const Cells& cells) {
+  Table t{r.target, {}};
+  sample_rows(t.rows, r.samples, cells);
+  return t;
+}
+
+Table table_of(const WifiScanResult& r, const Cells& cells) {
+  Table t;
+  t.rows.push_back({CsvCell::of_text("SSID"), CsvCell::of_text("BSSID"), CsvCell::of_text("ベンダー"),
+                    CsvCell::of_text("信号(%)"), CsvCell::of_text("チャンネル"), CsvCell::of_text("帯域"),
+                    CsvCell::of_text("規格"), CsvCell::of_text("認証")});
+  for (const auto& n : r.networks) {
+    t.rows.push_back({cells.id(n.ssid), cells.id(n.bssid), cells.vendor(n.bssid), signal_cell(n.signal),
+                      CsvCell::number_or_text(n.channel), CsvCell::of_text(n.band), CsvCell::of_text(n.radio_type),
+                      CsvCell::of_text(n.authentication)});
+  }
+  return t;
+}
+
+Table table_of(const LanNeighborsResult& r, const Cells& cells) {
+  Table t;
+  t.rows.push_back({CsvCell::of_text("IP アドレス"), CsvCell::of_text("MAC アドレス"), CsvCell::of_text("ベンダー"),
+                    CsvCell::of_text("種類"), CsvCell::of_text("インターフェイス")});
+  for (const auto& d : r.devices) {
+    t.rows.push_back({cells.id(d.ip_address), cells.id(d.mac_address), cells.vendor(d.mac_address),
+                      CsvCell::of_text(d.entry_type), cells.id(d.interface)});
+  }
+  return t;
+}
+
+Table table_of(const PortCheckResult& r, const Cells&) {
+  Table t{r.target, {}};
+  t.rows.push_back({CsvCell::of_text("ポート"), CsvCell::of_text("サービス"), CsvCell::of_text("結果"),
+                    CsvCell::of_text("所要時間(ms)")});
+  for (const auto& p : r.ports) {
+    t.rows.push_back({CsvCell::of_number(std::uint64_t{p.port}), CsvCell::of_text(p.label),
+                      CsvCell::of_text(p.status), CsvCell::of_number(p.elapsed_ms)});
+  }
+  return t;
+}
+
+}  // namespace
+
+Expected<std::size_t> decode_csv_kind(const json& value) {
+  if (!value.is_string()) return failure(invalid_type_reason(value, "variant identifier"));
+  const auto& text = value.get_ref<const std::string&>();
+  std::string expected;
+  for (std::size_t i = 0; i < kKinds.size(); ++i) {
+    if (text == kKinds[i].name) return i;
+    expected += (i == 0 ? "`" : ", `") + std::string(kKinds[i].name) + "`";
+  }
+  return failure("unknown variant `" + text + "`, expected one of " + expected);
+}
+
+CsvDataDecoder csv_data_decoder(std::size_t kind) { return kDecoders.at(kind); }
+
+std::string_view csv_kind_name(const CsvData& data) { return kKinds[data.index()].name; }
+
+std::string build_csv_text(const CsvInput& input, const LocalTime& created, std::string_view pc_name,
+                           const VendorOf& vendor_of) {
+  const Cells cells{input.masked, vendor_of};
+  Table table = std::visit([&](const auto& record) { return table_of(record, cells); }, input.data);
+  const bool targeted = !std::holds_alternative<WifiScanResult>(input.data) &&
+                        !std::holds_alternative<LanNeighborsResult>(input.data);
+  std::vector<CsvRow> rows = {
+      {CsvCell::of_text("種類"), CsvCell::of_text(kKinds[input.data.index()].title)},
+      {CsvCell::of_text("対象"), targeted ? cells.id(table.target) : CsvCell{}},
+      {CsvCell::of_text("PC 名"),
+       CsvCell::of_text(input.masked ? std::string(kMaskText) : non_blank_or(pc_name, "未取得"))},
+      {CsvCell::of_text("作成日時"), CsvCell::of_text(time_cell(created))},
+      {},
+  };
+  rows.insert(rows.end(), std::make_move_iterator(table.rows.begin()), std::make_move_iterator(table.rows.end()));
+  return csv_document(rows);
+}
+
+std::string csv_file_name(const CsvData& data, const LocalTime& time, bool masked) {
+  return "korrin-" + std::string(csv_kind_name(data)) + "-" + local_time_stamp(time) + (masked ? "-masked" : "") +
+         ".csv";
+}
+
+bool starts_as_csv_file_name(std::string_view name) {
+  for (const auto& kind : kKinds) {
+    if (name.starts_with("korrin-") && name.substr(7).starts_with(kind.name) &&
+        name.substr(7 + kind.name.size()).starts_with('-')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Expected<SavedReport> save_csv(const CsvInput& input, const VendorOf& vendor_of) {
+  const std::string text =
+      build_csv_text(input, local_time_at(std::chrono::system_clock::now()), computer_name(), vendor_of);
+  return save_into_report_folder(text, [&input](std::chrono::system_clock::time_point at) {
+    return csv_file_name(input.data, local_time_at(at), input.masked);
+  });
+}
+
+}  // namespace korrin
