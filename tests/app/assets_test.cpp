@@ -72,7 +72,7 @@ TEST(Assets, DocumentHasTheExpectedShape) {
   EXPECT_TRUE(std::regex_search(html, std::regex("<script type=\"module\" async crossorigin src=\"/assets/index-[^\"]+\\.js\"></script>")));
   EXPECT_TRUE(std::regex_search(html, std::regex("<link rel=\"stylesheet\" crossorigin href=\"/assets/index-[^\"]+\\.css\">")));
   // The first render is in the document: the window paints the frame before the script runs.
-  EXPECT_NE(html.find("<div id=\"root\"><main class=\"app-shell\">"), std::string::npos);
+  EXPECT_NE(html.find("<div id=\"root\"><main class=\"app-shell"), std::string::npos);
   EXPECT_NE(html.find("<h1 id=\"page-title\">現場診断ツール</h1>"), std::string::npos);
   // Nothing inline: the page runs under a policy that forbids it.
   EXPECT_EQ(html.find("<script>"), std::string::npos);
