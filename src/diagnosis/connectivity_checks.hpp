@@ -17,8 +17,15 @@ namespace korrin {
 // The name looked up by the DNS check, reserved for examples.
 inline constexpr std::string_view kDnsTestName = "example.com";
 
-// The public address the internet check connects to, as the evidence shows it.
-inline constexpr std::string_view kInternetTarget = "1.1.1.1:53";
+// The public address the internet check connects to, and its two ports.
+inline constexpr std::string_view kInternetHost = "1.1.1.1";
+inline constexpr std::uint16_t kInternetDnsPort = 53;
+inline constexpr std::uint16_t kInternetHttpsPort = 443;
+
+// How the internet check words the HTTP failures that have no system text.
+inline constexpr const char* kNameNotResolved = "名前解決失敗";
+inline constexpr const char* kClosedWithoutAnswer = "応答なしで切断されました";
+inline constexpr const char* kNotHttpAnswer = "HTTP の応答ではありません";
 
 // The page the internet check fetches over plain HTTP, and the one body that
 // shows nothing stands between the PC and the internet.

@@ -98,9 +98,9 @@ Expected<HttpAnswer> http_exchange(const Ipv4Endpoint& address, std::string_view
                                    MonotonicClock::time_point deadline) {
   const auto raw = tcp_exchange(address, http_get_request(host, path), kHttpReadLimit, http_answer_complete, deadline);
   if (!raw) return failure(raw.error());
-  if (raw->empty()) return failure(kClosedWithoutAnswer);
+  if (raw->empty()) return failure(kHttpClosedWithoutAnswer);
   auto answer = parse_http_answer(*raw);
-  if (!answer) return failure(kNotHttpAnswer);
+  if (!answer) return failure(kHttpNotAnAnswer);
   return std::move(*answer);
 }
 
@@ -114,7 +114,7 @@ Expected<HttpAnswer> SystemHttpClient::get(const std::string& host, std::string_
   std::thread([resolved, host] { resolved->set_value(resolve_first_ipv4(host, 80)); }).detach();
   if (endpoint.wait_until(deadline) != std::future_status::ready) return failure(kConnectTimedOut);
   const auto address = endpoint.get();
-  if (!address) return failure(kNameNotResolved);
+  if (!address) return failure(kHttpNameNotResolved);
   return http_exchange(*address, host, path, deadline);
 }
 

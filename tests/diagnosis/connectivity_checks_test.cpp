@@ -234,6 +234,13 @@ TEST(InternetReachability, PortsAndTestPageDecideTheBranch) {
        {{"追加確認", "接続テスト: 名前解決失敗"}}},
       {"53 ok, time-out while reading", {}, failure("connection timed out"), DiagnosticStatus::ok, kOkSummary,
        {{"追加確認", "接続テスト: connection timed out"}}},
+      // The client's conditions without a system text, in the check's words.
+      {"53 ok, client: name not resolved", {}, failure(kHttpNameNotResolved), DiagnosticStatus::ok, kOkSummary,
+       {{"追加確認", "接続テスト: 名前解決失敗"}}},
+      {"53 ok, client: closed without an answer", {}, failure(kHttpClosedWithoutAnswer), DiagnosticStatus::ok,
+       kOkSummary, {{"追加確認", "接続テスト: 応答なしで切断されました"}}},
+      {"53 ok, client: not HTTP", {}, failure(kHttpNotAnAnswer), DiagnosticStatus::ok, kOkSummary,
+       {{"追加確認", "接続テスト: HTTP の応答ではありません"}}},
       {"53 blocked, 443 ok", {{53, "connection timed out"}}, answer(200, "Microsoft Connect Test"),
        DiagnosticStatus::warning, kBlockedSummary,
        {{"結果", "connection timed out"}, {"追加確認", "1.1.1.1:443 (HTTPS) に TCP 接続できました"}}},

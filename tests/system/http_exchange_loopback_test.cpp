@@ -209,7 +209,7 @@ TEST(HttpExchange, ServerThatClosesGivesNoAnswer) {
     OneShotServer server("", Then::answer_and_close);
     const auto answer = http_exchange(server.endpoint(), "www.msftconnecttest.com", "/connecttest.txt", in_3s());
     EXPECT_FALSE(answer.ok());
-    EXPECT_EQ(answer.error(), kClosedWithoutAnswer);
+    EXPECT_EQ(answer.error(), kHttpClosedWithoutAnswer);
   }
   {
     // Closed before the request came: the end or a reset, whichever the stack saw first.
@@ -217,7 +217,7 @@ TEST(HttpExchange, ServerThatClosesGivesNoAnswer) {
     const auto start = MonotonicClock::now();
     const auto answer = http_exchange(server.endpoint(), "www.msftconnecttest.com", "/connecttest.txt", in_3s());
     EXPECT_FALSE(answer.ok());
-    EXPECT_TRUE(answer.error() == kClosedWithoutAnswer || answer.error().find("(os error ") != std::string::npos)
+    EXPECT_TRUE(answer.error() == kHttpClosedWithoutAnswer || answer.error().find("(os error ") != std::string::npos)
         << answer.error();
     EXPECT_LT(MonotonicClock::now() - start, std::chrono::seconds(2));
   }
@@ -226,7 +226,7 @@ TEST(HttpExchange, ServerThatClosesGivesNoAnswer) {
     OneShotServer server("SSH-2.0-OpenSSH_9.6\r\n", Then::answer_and_close);
     const auto answer = http_exchange(server.endpoint(), "www.msftconnecttest.com", "/connecttest.txt", in_3s());
     EXPECT_FALSE(answer.ok());
-    EXPECT_EQ(answer.error(), kNotHttpAnswer);
+    EXPECT_EQ(answer.error(), kHttpNotAnAnswer);
   }
 }
 
