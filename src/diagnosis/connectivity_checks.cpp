@@ -63,6 +63,11 @@ std::string http_failure_text(const std::string& failure) {
   return failure;
 }
 
+// The answer of the open internet: nothing in the way rewrote the test page.
+bool is_connect_test_answer(const HttpAnswer& answer) {
+  return answer.status == 200 && answer.body == kConnectTestBody;
+}
+
 }  // namespace
 
 std::string_view dns_check_script() { return kDnsScript; }
@@ -133,8 +138,8 @@ DiagnosticResult dns_resolve_item(ProcessRunner& runner, std::string_view ran_at
                      ran_at);
 }
 
-DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient& http, std::string_view ran_at,
-                                            EndpointResolver resolve) {
+DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient& http, ProxyReader& proxies,
+                                            std::string_view ran_at, EndpointResolver resolve) {
   constexpr std::string_view id = "internet-reachability", title = "インターネット到達性";
   constexpr auto kBound = std::chrono::seconds(3);
   const auto start = MonotonicClock::now();
@@ -166,6 +171,21 @@ DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient&
     const auto secure_connected = secure.get();
     if (!secure_connected) {
       evidence.push_back(make_evidence(label::further_check, internet_target(kInternetHttpsPort) + ": " + secure_connected.error()));
+      // Where a proxy is the only way out, the test page through it decides.
+      if (const auto proxy = proxies.proxy_for(kConnectTestHost, kConnectTestPath, kBound)) {
+        const auto answer = http.get_through(*proxy, std::string(kConnectTestHost), kConnectTestPath, kBound);
+        evidence.push_back(make_evidence(label::proxy, proxy_text(*proxy)));
+        evidence.push_back(
+            make_evidence(label::proxy_check, answer ? answer_text(*answer) : http_failure_text(answer.error())));
+        if (answer && is_connect_test_answer(*answer)) {
+          return make_result(id, title, DiagnosticStatus::warning, "プロキシ経由でインターネットに接続する環境です。",
+                             "外部アドレスへの直接の TCP 接続は遮断されていますが、設定されたプロキシ経由で"
+                             "接続テストの応答を確認できました。会社のネットワークでよくある構成です。",
+                             "Web の利用には通常影響ありません。プロキシを使わないアプリが通信できない場合は、"
+                             "ネットワーク管理者に確認してください。",
+                             std::move(evidence), ran_at);
+        }
+      }
       return make_result(id, title, DiagnosticStatus::error, "外部ネットワークへ接続できませんでした。",
                          "ルーターまでは到達できても、インターネット側へ出られない状態の可能性があります。",
                          "ONU またはモデムのランプを確認し、プロバイダーの障害情報も確認してください。",
@@ -189,7 +209,7 @@ DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient&
     item.evidence.push_back(make_evidence(label::further_check, "接続テスト: " + http_failure_text(answer.error())));
     return item;
   }
-  if (answer->status == 200 && answer->body == kConnectTestBody) return item;
+  if (is_connect_test_answer(*answer)) return item;
   item.status = DiagnosticStatus::warning;
   item.summary = "ログインが必要なネットワーク (キャプティブポータル) の可能性があります。";
   item.details =

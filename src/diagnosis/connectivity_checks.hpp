@@ -10,6 +10,7 @@
 #include "model/diagnostic_result.hpp"
 #include "system/http_get.hpp"
 #include "system/process.hpp"
+#include "system/proxy.hpp"
 #include "system/tcp_connect.hpp"
 
 namespace korrin {
@@ -48,8 +49,10 @@ using EndpointResolver = std::optional<Ipv4Endpoint> (*)(const std::string& host
 
 // "internet-reachability": TCP connections to 1.1.1.1:53 and :443 at once,
 // each with a 3 s time-out; when one is made, a GET of the connectivity test
-// page within 3 s tells the open internet from a login page.
-DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient& http, std::string_view ran_at,
-                                            EndpointResolver resolve = resolve_first_ipv4);
+// page within 3 s tells the open internet from a login page. When neither is
+// made and `proxies` names a proxy for the test page, the same GET through it
+// tells a network whose way out is that proxy.
+DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient& http, ProxyReader& proxies,
+                                            std::string_view ran_at, EndpointResolver resolve = resolve_first_ipv4);
 
 }  // namespace korrin

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/expected.hpp"
+#include "system/proxy.hpp"
 #include "system/tcp_connect.hpp"
 #include "system/text.hpp"
 
@@ -24,6 +25,7 @@ struct HttpAnswer {
 };
 
 // The request bytes: GET, Host header, Connection: close, nothing else.
+// `path` is the request target: "/x", or "http://host/x" for a proxy.
 std::string http_get_request(std::string_view host, std::string_view path);
 
 // The answer in the first kHttpReadLimit bytes of `raw`; nothing when they do
@@ -49,11 +51,17 @@ class HttpClient {
   // resolve, "connection timed out" at the bound, else as http_exchange.
   virtual Expected<HttpAnswer> get(const std::string& host, std::string_view path,
                                    std::chrono::milliseconds bound) = 0;
+  // The same GET through `proxy`: the absolute URI to the proxy's port, with
+  // the bound and failures of get (kHttpNameNotResolved for the proxy's name).
+  virtual Expected<HttpAnswer> get_through(const ProxyServer& proxy, const std::string& host, std::string_view path,
+                                           std::chrono::milliseconds bound) = 0;
 };
 
 class SystemHttpClient final : public HttpClient {
  public:
   Expected<HttpAnswer> get(const std::string& host, std::string_view path, std::chrono::milliseconds bound) override;
+  Expected<HttpAnswer> get_through(const ProxyServer& proxy, const std::string& host, std::string_view path,
+                                   std::chrono::milliseconds bound) override;
 };
 
 // The failures that have no system text of their own; the checks word them.
