@@ -37,7 +37,8 @@ std::vector<DiagnosticResult> sequential_diagnosis(ProcessRunner& runner, TcpCon
   items.push_back(wifi_item(link, ran_at));
   items.push_back(gateway_ping_item(runner, gateway_of(adapter), ran_at));
   items.push_back(dns_resolve_item(runner, ran_at));
-  items.push_back(internet_reachability_item(connector, http, ran_at));
+  DirectOnly direct;
+  items.push_back(internet_reachability_item(connector, http, direct, ran_at));
   return items;
 }
 
@@ -87,11 +88,13 @@ bool measure(const char* site_name, double delay_s, int runs) {
   SystemRunner runner;
   SystemConnector connector;
   SystemHttpClient http;
+  // The machine's proxy settings are no part of a site's figures.
+  DirectOnly direct;
   std::vector<double> diagnosis_s, survey_s, plain_diagnosis_s, plain_survey_s, one_tool_s;
   bool same_diagnosis = true, same_survey = true;
   for (int run = 0; run < runs; ++run) {
     auto start = MonotonicClock::now();
-    const auto diagnosis = run_basic_diagnosis(runner, connector, http);
+    const auto diagnosis = run_basic_diagnosis(runner, connector, http, direct);
     diagnosis_s.push_back(seconds_since(start));
     start = MonotonicClock::now();
     const auto survey = scan_nearby_wifi(runner);

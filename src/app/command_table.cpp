@@ -9,6 +9,7 @@
 #include "report/work_report.hpp"
 #include "system/http_get.hpp"
 #include "system/process.hpp"
+#include "system/proxy.hpp"
 #include "system/tcp_connect.hpp"
 #include "tools/lan_neighbors.hpp"
 #include "tools/ping_commands.hpp"
@@ -47,7 +48,8 @@ const std::vector<Command>& command_table() {
          SystemRunner runner;
          SystemConnector connector;
          SystemHttpClient http;
-         return to_json(run_basic_diagnosis(runner, connector, http));
+         SystemProxyReader proxies;
+         return to_json(run_basic_diagnosis(runner, connector, http, proxies));
        }},
       {"build_report",
        [](const Args& args) -> Answer {

@@ -10,15 +10,16 @@
 
 namespace korrin {
 
-std::vector<DiagnosticResult> run_basic_diagnosis(ProcessRunner& runner, TcpConnector& connector, HttpClient& http) {
+std::vector<DiagnosticResult> run_basic_diagnosis(ProcessRunner& runner, TcpConnector& connector, HttpClient& http,
+                                                  ProxyReader& proxies) {
   const std::string ran_at = unix_seconds_text();
   // Only the router ping waits for another tool (the gateway comes from the
   // IP configuration); everything else starts at once, so the run takes as
   // long as its slowest chain instead of the sum of its tools.
   auto link = std::async(std::launch::async, [&runner] { return read_wifi_link(runner); });
   auto resolve = std::async(std::launch::async, [&runner, &ran_at] { return dns_resolve_item(runner, ran_at); });
-  auto internet = std::async(std::launch::async, [&connector, &http, &ran_at] {
-    return internet_reachability_item(connector, http, ran_at);
+  auto internet = std::async(std::launch::async, [&connector, &http, &proxies, &ran_at] {
+    return internet_reachability_item(connector, http, proxies, ran_at);
   });
   const AdapterRead adapter = read_ip_configuration(runner);
   DiagnosticResult gateway_ping = gateway_ping_item(runner, gateway_of(adapter), ran_at);

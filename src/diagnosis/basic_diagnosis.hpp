@@ -6,6 +6,7 @@
 #include "model/diagnostic_result.hpp"
 #include "system/http_get.hpp"
 #include "system/process.hpp"
+#include "system/proxy.hpp"
 #include "system/tcp_connect.hpp"
 
 namespace korrin {
@@ -13,7 +14,9 @@ namespace korrin {
 // adapter, ip-config, gateway, dns, wifi, gateway-ping, dns-resolve,
 // internet-reachability. The tools run at once, the router ping as soon as
 // the gateway is known; no failure stops the run. The runner, connector and
-// HTTP client are called from several threads.
-std::vector<DiagnosticResult> run_basic_diagnosis(ProcessRunner& runner, TcpConnector& connector, HttpClient& http);
+// HTTP client are called from several threads; `proxies` tells the internet
+// check the user's proxy.
+std::vector<DiagnosticResult> run_basic_diagnosis(ProcessRunner& runner, TcpConnector& connector, HttpClient& http,
+                                                  ProxyReader& proxies);
 
 }  // namespace korrin

@@ -52,6 +52,24 @@ std::string answer_text(const HttpAnswer& answer) {
   return text;
 }
 
+// "1.1.1.1:53", as the evidence shows a port of the internet check.
+std::string internet_target(std::uint16_t port) { return std::string(kInternetHost) + ":" + std::to_string(port); }
+
+// An HTTP failure in the check's words: the system's text unless it has none.
+std::string http_failure_text(const std::string& failure) {
+  for (const auto& [condition, text] : {std::pair{kHttpNameNotResolved, kNameNotResolved},
+                                        std::pair{kHttpClosedWithoutAnswer, kClosedWithoutAnswer},
+                                        std::pair{kHttpNotAnAnswer, kNotHttpAnswer}}) {
+    if (failure == condition) return text;
+  }
+  return failure;
+}
+
+// The answer of the open internet: nothing in the way rewrote the test page.
+bool is_connect_test_answer(const HttpAnswer& answer) {
+  return answer.status == 200 && answer.body == kConnectTestBody;
+}
+
 }  // namespace
 
 std::string_view dns_check_script() { return kDnsScript; }
@@ -111,7 +129,7 @@ DiagnosticResult dns_resolve_item(ProcessRunner& runner, std::string_view ran_at
                        "DNS サーバーに到達できない、または DNS 応答が失敗している可能性があります。",
                        "ルーターを再起動し、改善しない場合は DNS 設定が自動取得になっているか確認してください。",
                        {make_evidence(label::checked_at, kDnsTestName),
-                        make_evidence(label::result, non_blank_or(cap_tool_text(trim(run->stderr_text)), "名前解決失敗"))},
+                        make_evidence(label::result, non_blank_or(cap_tool_text(trim(run->stderr_text)), kNameNotResolved))},
                        ran_at);
   }
   return make_result(id, title, DiagnosticStatus::ok, "Web サイト名を IP アドレスに変換できました。",
@@ -122,21 +140,21 @@ DiagnosticResult dns_resolve_item(ProcessRunner& runner, std::string_view ran_at
                      ran_at);
 }
 
-DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient& http, std::string_view ran_at,
-                                            EndpointResolver resolve) {
+DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient& http, ProxyReader& proxies,
+                                            std::string_view ran_at, EndpointResolver resolve) {
   constexpr std::string_view id = "internet-reachability", title = "インターネット到達性";
   constexpr auto kBound = std::chrono::seconds(3);
   const auto start = MonotonicClock::now();
-  const auto endpoint = resolve("1.1.1.1", 53);
+  const auto endpoint = resolve(std::string(kInternetHost), kInternetDnsPort);
   if (!endpoint) {
     return make_result(id, title, DiagnosticStatus::unknown, "外部接続の確認先を準備できませんでした。",
                        "アプリ内部で確認先アドレスを解決できませんでした。", "時間をおいて再診断してください。",
-                       {make_evidence(label::checked_at, kInternetTarget)}, ran_at);
+                       {make_evidence(label::checked_at, internet_target(kInternetDnsPort))}, ran_at);
   }
   // 443 tells a network that only blocks outside DNS from one without a way
   // out; it runs beside 53 so the pair costs no more than one attempt.
   Ipv4Endpoint https = *endpoint;
-  https.port = 443;
+  https.port = kInternetHttpsPort;
   auto secure = std::async(std::launch::async, [&connector, https, kBound] { return connector.connect(https, kBound); });
   const auto connected = connector.connect(*endpoint, kBound);
   const auto elapsed = elapsed_ms(start);
@@ -146,21 +164,36 @@ DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient&
     item = make_result(id, title, DiagnosticStatus::ok, "外部ネットワークへ接続できました。",
                        "DNS サービスとして広く使われる外部アドレスへの TCP 接続に成功しました。",
                        "基本的なインターネット到達性は確認できています。",
-                       {make_evidence(label::checked_at, kInternetTarget), make_evidence(label::method, "TCP 接続"),
+                       {make_evidence(label::checked_at, internet_target(kInternetDnsPort)), make_evidence(label::method, "TCP 接続"),
                         make_evidence(label::elapsed, ms_text(elapsed))},
                        ran_at);
   } else {
-    std::vector<EvidenceItem> evidence = {make_evidence(label::checked_at, kInternetTarget), make_evidence(label::method, "TCP 接続"),
+    std::vector<EvidenceItem> evidence = {make_evidence(label::checked_at, internet_target(kInternetDnsPort)), make_evidence(label::method, "TCP 接続"),
                                           make_evidence(label::result, connected.error())};
     const auto secure_connected = secure.get();
     if (!secure_connected) {
-      evidence.push_back(make_evidence(label::further_check, "1.1.1.1:443: " + secure_connected.error()));
+      evidence.push_back(make_evidence(label::further_check, internet_target(kInternetHttpsPort) + ": " + secure_connected.error()));
+      // Where a proxy is the only way out, the test page through it decides.
+      if (const auto proxy = proxies.proxy_for(kConnectTestHost, kConnectTestPath, kBound)) {
+        const auto answer = http.get_through(*proxy, std::string(kConnectTestHost), kConnectTestPath, kBound);
+        evidence.push_back(make_evidence(label::proxy, proxy_text(*proxy)));
+        evidence.push_back(
+            make_evidence(label::proxy_check, answer ? answer_text(*answer) : http_failure_text(answer.error())));
+        if (answer && is_connect_test_answer(*answer)) {
+          return make_result(id, title, DiagnosticStatus::warning, "プロキシ経由でインターネットに接続する環境です。",
+                             "外部アドレスへの直接の TCP 接続は遮断されていますが、設定されたプロキシ経由で"
+                             "接続テストの応答を確認できました。会社のネットワークでよくある構成です。",
+                             "Web の利用には通常影響ありません。プロキシを使わないアプリが通信できない場合は、"
+                             "ネットワーク管理者に確認してください。",
+                             std::move(evidence), ran_at);
+        }
+      }
       return make_result(id, title, DiagnosticStatus::error, "外部ネットワークへ接続できませんでした。",
                          "ルーターまでは到達できても、インターネット側へ出られない状態の可能性があります。",
                          "ONU またはモデムのランプを確認し、プロバイダーの障害情報も確認してください。",
                          std::move(evidence), ran_at);
     }
-    evidence.push_back(make_evidence(label::further_check, "1.1.1.1:443 (HTTPS) に TCP 接続できました"));
+    evidence.push_back(make_evidence(label::further_check, internet_target(kInternetHttpsPort) + " (HTTPS) に TCP 接続できました"));
     item = make_result(id, title, DiagnosticStatus::warning,
                        "インターネットには接続できますが、DNS 用のポート (53) への直接接続は遮断されています。",
                        "会社や工場のネットワークでは、外部の DNS サーバーへの直接接続が遮断されていることがよくあります。"
@@ -175,10 +208,10 @@ DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient&
   const auto answer = http.get(std::string(kConnectTestHost), kConnectTestPath, kBound);
   if (secure.valid()) secure.wait();
   if (!answer) {
-    item.evidence.push_back(make_evidence(label::further_check, "接続テスト: " + answer.error()));
+    item.evidence.push_back(make_evidence(label::further_check, "接続テスト: " + http_failure_text(answer.error())));
     return item;
   }
-  if (answer->status == 200 && answer->body == kConnectTestBody) return item;
+  if (is_connect_test_answer(*answer)) return item;
   item.status = DiagnosticStatus::warning;
   item.summary = "ログインが必要なネットワーク (キャプティブポータル) の可能性があります。";
   item.details =

@@ -10,6 +10,7 @@
 #include "model/diagnostic_result.hpp"
 #include "system/http_get.hpp"
 #include "system/process.hpp"
+#include "system/proxy.hpp"
 #include "system/tcp_connect.hpp"
 
 namespace korrin {
@@ -17,8 +18,15 @@ namespace korrin {
 // The name looked up by the DNS check, reserved for examples.
 inline constexpr std::string_view kDnsTestName = "example.com";
 
-// The public address the internet check connects to, as the evidence shows it.
-inline constexpr std::string_view kInternetTarget = "1.1.1.1:53";
+// The public address the internet check connects to, and its two ports.
+inline constexpr std::string_view kInternetHost = "1.1.1.1";
+inline constexpr std::uint16_t kInternetDnsPort = 53;
+inline constexpr std::uint16_t kInternetHttpsPort = 443;
+
+// How the internet check words the HTTP failures that have no system text.
+inline constexpr const char* kNameNotResolved = "名前解決失敗";
+inline constexpr const char* kClosedWithoutAnswer = "応答なしで切断されました";
+inline constexpr const char* kNotHttpAnswer = "HTTP の応答ではありません";
 
 // The page the internet check fetches over plain HTTP, and the one body that
 // shows nothing stands between the PC and the internet.
@@ -41,8 +49,10 @@ using EndpointResolver = std::optional<Ipv4Endpoint> (*)(const std::string& host
 
 // "internet-reachability": TCP connections to 1.1.1.1:53 and :443 at once,
 // each with a 3 s time-out; when one is made, a GET of the connectivity test
-// page within 3 s tells the open internet from a login page.
-DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient& http, std::string_view ran_at,
-                                            EndpointResolver resolve = resolve_first_ipv4);
+// page within 3 s tells the open internet from a login page. When neither is
+// made and `proxies` names a proxy for the test page, the same GET through it
+// tells a network whose way out is that proxy.
+DiagnosticResult internet_reachability_item(TcpConnector& connector, HttpClient& http, ProxyReader& proxies,
+                                            std::string_view ran_at, EndpointResolver resolve = resolve_first_ipv4);
 
 }  // namespace korrin

@@ -164,24 +164,43 @@ Expected<HttpAnswer> http_exchange(const Ipv4Endpoint& address, std::string_view
                                    MonotonicClock::time_point deadline) {
   const auto raw = tcp_exchange(address, http_get_request(host, path), kHttpReadLimit, http_answer_complete, deadline);
   if (!raw) return failure(raw.error());
-  if (raw->empty()) return failure(kClosedWithoutAnswer);
+  if (raw->empty()) return failure(kHttpClosedWithoutAnswer);
   auto answer = parse_http_answer(*raw);
-  if (!answer) return failure(kNotHttpAnswer);
+  if (!answer) return failure(kHttpNotAnAnswer);
   return std::move(*answer);
 }
+
+namespace {
+
+// The system resolver has no time-out of its own: it answers on a thread
+// of its own, which is left to finish alone when the deadline passes first.
+Expected<Ipv4Endpoint> resolve_before(const std::string& host, std::uint16_t port,
+                                      MonotonicClock::time_point deadline) {
+  auto resolved = std::make_shared<std::promise<std::optional<Ipv4Endpoint>>>();
+  auto endpoint = resolved->get_future();
+  std::thread([resolved, host, port] { resolved->set_value(resolve_first_ipv4(host, port)); }).detach();
+  if (endpoint.wait_until(deadline) != std::future_status::ready) return failure(kConnectTimedOut);
+  const auto address = endpoint.get();
+  if (!address) return failure(kHttpNameNotResolved);
+  return *address;
+}
+
+}  // namespace
 
 Expected<HttpAnswer> SystemHttpClient::get(const std::string& host, std::string_view path,
                                            std::chrono::milliseconds bound) {
   const auto deadline = MonotonicClock::now() + bound;
-  // The system resolver has no time-out of its own: it answers on a thread
-  // of its own, which is left to finish alone when the bound passes first.
-  auto resolved = std::make_shared<std::promise<std::optional<Ipv4Endpoint>>>();
-  auto endpoint = resolved->get_future();
-  std::thread([resolved, host] { resolved->set_value(resolve_first_ipv4(host, 80)); }).detach();
-  if (endpoint.wait_until(deadline) != std::future_status::ready) return failure(kConnectTimedOut);
-  const auto address = endpoint.get();
-  if (!address) return failure(kNameNotResolved);
+  const auto address = resolve_before(host, 80, deadline);
+  if (!address) return failure(address.error());
   return http_exchange(*address, host, path, deadline);
+}
+
+Expected<HttpAnswer> SystemHttpClient::get_through(const ProxyServer& proxy, const std::string& host,
+                                                   std::string_view path, std::chrono::milliseconds bound) {
+  const auto deadline = MonotonicClock::now() + bound;
+  const auto address = resolve_before(proxy.host, proxy.port, deadline);
+  if (!address) return failure(address.error());
+  return http_exchange(*address, host, "http://" + host + std::string(path), deadline);
 }
 
 }  // namespace korrin

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/expected.hpp"
+#include "system/proxy.hpp"
 #include "system/tcp_connect.hpp"
 #include "system/clock.hpp"
 
@@ -24,6 +25,7 @@ struct HttpAnswer {
 };
 
 // The request bytes: GET, Host header, Connection: close, nothing else.
+// `path` is the request target: "/x", or "http://host/x" for a proxy.
 std::string http_get_request(std::string_view host, std::string_view path);
 
 // The answer in the first kHttpReadLimit bytes of `raw`; nothing when they do
@@ -34,15 +36,9 @@ std::optional<HttpAnswer> parse_http_answer(std::string_view raw);
 // bytes of body), so reading can stop before the peer closes.
 bool http_answer_complete(std::string_view raw);
 
-// Connects to `address`, sends `request`, reads until the peer closes, `limit`
-// bytes have come or `complete` says the answer is whole; all before
-// `deadline`, else "connection timed out". Other failures are the system's
-// texts. Per platform.
-Expected<std::string> tcp_exchange(const Ipv4Endpoint& address, std::string_view request, std::size_t limit,
-                                   bool (*complete)(std::string_view), MonotonicClock::time_point deadline);
-
 // A GET of http://host/path over a connection to `address`, with `host` in the
-// Host header. An empty or unreadable answer is a failure.
+// Host header. An empty answer fails with kHttpClosedWithoutAnswer, one that
+// is no HTTP with kHttpNotAnAnswer.
 Expected<HttpAnswer> http_exchange(const Ipv4Endpoint& address, std::string_view host, std::string_view path,
                                    MonotonicClock::time_point deadline);
 
@@ -51,19 +47,26 @@ class HttpClient {
  public:
   virtual ~HttpClient() = default;
   // GET http://host/path on port 80; `bound` covers resolving, connecting and
-  // reading together. Failures: "名前解決失敗" when the name does not resolve,
-  // "connection timed out" at the bound, else as http_exchange.
+  // reading together. Failures: kHttpNameNotResolved when the name does not
+  // resolve, "connection timed out" at the bound, else as http_exchange.
   virtual Expected<HttpAnswer> get(const std::string& host, std::string_view path,
                                    std::chrono::milliseconds bound) = 0;
+  // The same GET through `proxy`: the absolute URI to the proxy's port, with
+  // the bound and failures of get (kHttpNameNotResolved for the proxy's name).
+  virtual Expected<HttpAnswer> get_through(const ProxyServer& proxy, const std::string& host, std::string_view path,
+                                           std::chrono::milliseconds bound) = 0;
 };
 
 class SystemHttpClient final : public HttpClient {
  public:
   Expected<HttpAnswer> get(const std::string& host, std::string_view path, std::chrono::milliseconds bound) override;
+  Expected<HttpAnswer> get_through(const ProxyServer& proxy, const std::string& host, std::string_view path,
+                                   std::chrono::milliseconds bound) override;
 };
 
-inline constexpr const char* kNameNotResolved = "名前解決失敗";
-inline constexpr const char* kClosedWithoutAnswer = "応答なしで切断されました";
-inline constexpr const char* kNotHttpAnswer = "HTTP の応答ではありません";
+// The failures that have no system text of their own; the checks word them.
+inline constexpr const char* kHttpNameNotResolved = "name not resolved";
+inline constexpr const char* kHttpClosedWithoutAnswer = "closed without an answer";
+inline constexpr const char* kHttpNotAnAnswer = "not an HTTP answer";
 
 }  // namespace korrin

@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "system/os_error.hpp"
-#include "system/http_get.hpp"
 #include "system/sockets.hpp"
 #include "system/tcp_connect.hpp"
 #include "system/clock.hpp"

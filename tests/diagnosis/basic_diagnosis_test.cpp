@@ -13,6 +13,9 @@
 namespace korrin {
 namespace {
 
+// No proxy applies in these runs, whatever the machine's settings.
+DirectOnly direct;
+
 using testing::exited;
 using testing::decoded_fixture;
 using testing::ScriptedConnector;
@@ -65,7 +68,7 @@ TEST(BasicDiagnosis, OfficeRunsEveryToolOnce) {
   MatchingRunner runner = office_runner();
   ScriptedConnector connector;
   ScriptedHttp http{HttpAnswer{200, "", "Microsoft Connect Test"}};
-  const auto items = run_basic_diagnosis(runner, connector, http);
+  const auto items = run_basic_diagnosis(runner, connector, http, direct);
   expect_shape(items);
   using S = DiagnosticStatus;
   EXPECT_EQ(statuses(items), (std::vector<S>{S::ok, S::ok, S::ok, S::ok, S::ok, S::ok, S::ok, S::ok}));
@@ -114,7 +117,7 @@ TEST(BasicDiagnosis, IndependentPartsRunAtOnceAndThePingFollowsTheGateway) {
     expect_open("internet", {"ping"});
   };
   ScriptedHttp http{HttpAnswer{200, "", "Microsoft Connect Test"}};
-  const auto items = run_basic_diagnosis(runner, connector, http);
+  const auto items = run_basic_diagnosis(runner, connector, http, direct);
   EXPECT_TRUE(gave_up.empty()) << "waited in vain: " << ::testing::PrintToString(gave_up);
   expect_shape(items);
   // The same answer as without any overlap.
@@ -122,7 +125,7 @@ TEST(BasicDiagnosis, IndependentPartsRunAtOnceAndThePingFollowsTheGateway) {
   ScriptedConnector plain_connector;
   ScriptedHttp plain_http{HttpAnswer{200, "", "Microsoft Connect Test"}};
   EXPECT_EQ(to_json(untimed(items)).dump(),
-            to_json(untimed(run_basic_diagnosis(plain, plain_connector, plain_http))).dump());
+            to_json(untimed(run_basic_diagnosis(plain, plain_connector, plain_http, direct))).dump());
 }
 
 // The Wi-Fi read hangs and is killed at its limit (short here); every other
@@ -138,7 +141,7 @@ TEST(BasicDiagnosis, AHungToolEndsOnlyItsOwnItem) {
   } runner;
   ScriptedConnector connector;
   ScriptedHttp http{HttpAnswer{200, "", "Microsoft Connect Test"}};
-  const auto items = run_basic_diagnosis(runner, connector, http);
+  const auto items = run_basic_diagnosis(runner, connector, http, direct);
   expect_shape(items);
   EXPECT_EQ(items[4].status, DiagnosticStatus::unknown);
   EXPECT_NE(items[4].details.find("timed out after 300 ms"), std::string::npos) << items[4].details;
@@ -147,7 +150,7 @@ TEST(BasicDiagnosis, AHungToolEndsOnlyItsOwnItem) {
   ScriptedConnector plain_connector;
   ScriptedHttp plain_http{HttpAnswer{200, "", "Microsoft Connect Test"}};
   const auto got = untimed(items);
-  const auto expected = untimed(run_basic_diagnosis(plain, plain_connector, plain_http));
+  const auto expected = untimed(run_basic_diagnosis(plain, plain_connector, plain_http, direct));
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i != 4) {
       EXPECT_EQ(got[i], expected[i]) << items[i].id;
@@ -160,7 +163,7 @@ TEST(BasicDiagnosis, NothingWorksStillEightItems) {
   MatchingRunner runner{{"powershell", "", failure(missing)}, {"netsh", "", failure(missing)}};
   ScriptedConnector connector{"Network is unreachable (os error 101)"};
   ScriptedHttp http;
-  const auto items = run_basic_diagnosis(runner, connector, http);
+  const auto items = run_basic_diagnosis(runner, connector, http, direct);
   expect_shape(items);
   using S = DiagnosticStatus;
   EXPECT_EQ(statuses(items),
@@ -182,7 +185,7 @@ TEST(BasicDiagnosis, ToolsThatMisbehaveGiveBoundedItems) {
   ScriptedRunner failing{exited(1, "", flood), exited(1, "", flood), exited(1, "", flood)};
   ScriptedConnector connector;
   ScriptedHttp http;
-  const auto items = run_basic_diagnosis(failing, connector, http);
+  const auto items = run_basic_diagnosis(failing, connector, http, direct);
   expect_shape(items);
   EXPECT_TRUE(items[0].details.ends_with(capped)) << items[0].details.size();
   EXPECT_TRUE(items[4].details.ends_with(capped)) << items[4].details.size();
@@ -195,7 +198,7 @@ TEST(BasicDiagnosis, ToolsThatMisbehaveGiveBoundedItems) {
       {"powershell", "Get-NetIPConfiguration", exited(0, R"([{"InterfaceAlias":"Wi-Fi","Extra":)" + deep + "}]")},
       {"netsh", "", exited(1)},
       {"powershell", "Resolve-DnsName", exited(1)}};
-  const auto rows = run_basic_diagnosis(nested, connector, http);
+  const auto rows = run_basic_diagnosis(nested, connector, http, direct);
   expect_shape(rows);
   EXPECT_EQ(rows[0].status, DiagnosticStatus::unknown);
   EXPECT_NE(rows[0].details.find("JSON parse error: nested deeper than 64 levels"), std::string::npos) << rows[0].details;
@@ -207,7 +210,7 @@ TEST(BasicDiagnosis, AnswersAsAJsonArrayThatDecodesBack) {
                         {"powershell", "Resolve-DnsName", exited(1)}};
   ScriptedConnector connector{"connection timed out"};
   ScriptedHttp http;
-  const auto items = run_basic_diagnosis(runner, connector, http);
+  const auto items = run_basic_diagnosis(runner, connector, http, direct);
   expect_shape(items);
   EXPECT_EQ(items[0].status, DiagnosticStatus::error);  // no adapter
   const json encoded = to_json(items);

@@ -6,6 +6,7 @@
 #include <map>
 #include <regex>
 
+#include "report/evidence_mask.hpp"
 #include "support/fakes.hpp"
 #include "support/fixtures.hpp"
 
@@ -18,6 +19,24 @@ using testing::PortConnector;
 using testing::ScriptedConnector;
 using testing::ScriptedHttp;
 using testing::ScriptedRunner;
+
+// No proxy applies, whatever the machine's settings.
+DirectOnly direct;
+
+// Names one proxy for every address and keeps what it was asked.
+class OneProxy final : public ProxyReader {
+ public:
+  explicit OneProxy(ProxyServer proxy) : proxy_(std::move(proxy)) {}
+  std::optional<ProxyServer> proxy_for(std::string_view host, std::string_view path,
+                                       std::chrono::milliseconds bound) override {
+    asked.push_back({std::string(host), std::string(path), bound});
+    return proxy_;
+  }
+  std::vector<testing::HttpCall> asked;
+
+ private:
+  ProxyServer proxy_;
+};
 
 const std::string kReply =
     "\r\nPinging 192.168.10.1 with 32 bytes of data:\r\n"
@@ -179,7 +198,7 @@ const std::string kUnreachable101 = "Network is unreachable (os error 101)";
 TEST(InternetReachability, BothPortsAtOnceThenTheTestPage) {
   PortConnector connector;
   ScriptedHttp http{answer(200, "Microsoft Connect Test")};
-  const auto item = internet_reachability_item(connector, http, "7");
+  const auto item = internet_reachability_item(connector, http, direct, "7");
   ASSERT_EQ(connector.endpoints.size(), 2u);
   std::vector<std::uint16_t> ports;
   for (std::size_t i = 0; i < 2; ++i) {
@@ -234,6 +253,13 @@ TEST(InternetReachability, PortsAndTestPageDecideTheBranch) {
        {{"追加確認", "接続テスト: 名前解決失敗"}}},
       {"53 ok, time-out while reading", {}, failure("connection timed out"), DiagnosticStatus::ok, kOkSummary,
        {{"追加確認", "接続テスト: connection timed out"}}},
+      // The client's conditions without a system text, in the check's words.
+      {"53 ok, client: name not resolved", {}, failure(kHttpNameNotResolved), DiagnosticStatus::ok, kOkSummary,
+       {{"追加確認", "接続テスト: 名前解決失敗"}}},
+      {"53 ok, client: closed without an answer", {}, failure(kHttpClosedWithoutAnswer), DiagnosticStatus::ok,
+       kOkSummary, {{"追加確認", "接続テスト: 応答なしで切断されました"}}},
+      {"53 ok, client: not HTTP", {}, failure(kHttpNotAnAnswer), DiagnosticStatus::ok, kOkSummary,
+       {{"追加確認", "接続テスト: HTTP の応答ではありません"}}},
       {"53 blocked, 443 ok", {{53, "connection timed out"}}, answer(200, "Microsoft Connect Test"),
        DiagnosticStatus::warning, kBlockedSummary,
        {{"結果", "connection timed out"}, {"追加確認", "1.1.1.1:443 (HTTPS) に TCP 接続できました"}}},
@@ -250,7 +276,7 @@ TEST(InternetReachability, PortsAndTestPageDecideTheBranch) {
     SCOPED_TRACE(c.name);
     PortConnector connector{c.failures};
     ScriptedHttp http{c.page};
-    const auto item = internet_reachability_item(connector, http, "7");
+    const auto item = internet_reachability_item(connector, http, direct, "7");
     EXPECT_EQ(item.id, "internet-reachability");
     EXPECT_EQ(item.title, "インターネット到達性");
     EXPECT_EQ(item.ran_at, "7");
@@ -278,7 +304,7 @@ TEST(InternetReachability, PortsAndTestPageDecideTheBranch) {
 TEST(InternetReachability, TextsOfTheWarningAndErrorBranches) {
   PortConnector blocked{{{53, "connection timed out"}}};
   ScriptedHttp confirmed{answer(200, "Microsoft Connect Test")};
-  EXPECT_EQ(internet_reachability_item(blocked, confirmed, "7"),
+  EXPECT_EQ(internet_reachability_item(blocked, confirmed, direct, "7"),
             make_result("internet-reachability", "インターネット到達性", DiagnosticStatus::warning, kBlockedSummary,
                         "会社や工場のネットワークでは、外部の DNS サーバーへの直接接続が遮断されていることがよくあります。"
                         "Web の利用には通常影響ありません。",
@@ -291,7 +317,7 @@ TEST(InternetReachability, TextsOfTheWarningAndErrorBranches) {
   for (const std::string text : {"connection timed out", "Network is unreachable (os error 101)"}) {
     ScriptedConnector connector{text};
     ScriptedHttp http;
-    EXPECT_EQ(internet_reachability_item(connector, http, "7"),
+    EXPECT_EQ(internet_reachability_item(connector, http, direct, "7"),
               make_result("internet-reachability", "インターネット到達性", DiagnosticStatus::error,
                           "外部ネットワークへ接続できませんでした。",
                           "ルーターまでは到達できても、インターネット側へ出られない状態の可能性があります。",
@@ -304,14 +330,106 @@ TEST(InternetReachability, TextsOfTheWarningAndErrorBranches) {
 TEST(InternetReachability, UnpreparedAddressTriesNoConnection) {
   ScriptedConnector connector;
   ScriptedHttp http;
-  const auto item = internet_reachability_item(
-      connector, http, "7", [](const std::string&, std::uint16_t) -> std::optional<Ipv4Endpoint> { return std::nullopt; });
+  const auto item = internet_reachability_item(connector, http, direct, "7", [](const std::string&, std::uint16_t) -> std::optional<Ipv4Endpoint> { return std::nullopt; });
   EXPECT_TRUE(connector.endpoints.empty());
   EXPECT_TRUE(http.calls.empty());
   EXPECT_EQ(item, make_result("internet-reachability", "インターネット到達性", DiagnosticStatus::unknown,
                               "外部接続の確認先を準備できませんでした。",
                               "アプリ内部で確認先アドレスを解決できませんでした。", "時間をおいて再診断してください。",
                               {{"確認先", "1.1.1.1:53"}}, "7"));
+}
+
+const std::string kProxySummary = "プロキシ経由でインターネットに接続する環境です。";
+
+TEST(InternetReachability, ThroughTheProxyWhenBothPortsFail) {
+  const std::map<std::uint16_t, std::string> blocked = {{53, "connection timed out"}, {443, "connection timed out"}};
+  const ProxyServer proxy{"10.20.0.8", 8080};
+  const std::vector<EvidenceItem> direct_rows = {{"確認先", "1.1.1.1:53"},
+                                                 {"方式", "TCP 接続"},
+                                                 {"結果", "connection timed out"},
+                                                 {"追加確認", "1.1.1.1:443: connection timed out"}};
+  struct Case {
+    const char* name;
+    Expected<HttpAnswer> through_proxy;
+    DiagnosticStatus status;
+    std::string check;  // the value of プロキシ確認
+  };
+  const std::vector<Case> cases = {
+      {"the proxy answers the test page", answer(200, "Microsoft Connect Test"), DiagnosticStatus::warning,
+       "HTTP 200 Microsoft Connect Test"},
+      {"the proxy wants credentials", answer(407, "", ""), DiagnosticStatus::error, "HTTP 407"},
+      {"the proxy answers a login page", answer(302, "", "http://login.corp.example/"), DiagnosticStatus::error,
+       "HTTP 302 http://login.corp.example/"},
+      {"the proxy's port is closed", failure("Connection refused (os error 111)"), DiagnosticStatus::error,
+       "Connection refused (os error 111)"},
+      {"the proxy is silent", failure("connection timed out"), DiagnosticStatus::error, "connection timed out"},
+      {"the proxy's name does not resolve", failure(kHttpNameNotResolved), DiagnosticStatus::error, "名前解決失敗"},
+      {"the proxy answers no HTTP", failure(kHttpNotAnAnswer), DiagnosticStatus::error, "HTTP の応答ではありません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PortConnector connector{blocked};
+    ScriptedHttp http{c.through_proxy};
+    OneProxy proxies{proxy};
+    const auto item = internet_reachability_item(connector, http, proxies, "7");
+    const std::vector<testing::HttpCall> test_page = {
+        {"www.msftconnecttest.com", "/connecttest.txt", std::chrono::milliseconds(3000)}};
+    EXPECT_EQ(proxies.asked, test_page);
+    ASSERT_EQ(http.proxied.size(), 1u);
+    EXPECT_EQ(http.proxied[0].first, proxy);
+    EXPECT_EQ(http.proxied[0].second, test_page[0]);
+    EXPECT_TRUE(http.calls.empty());
+    auto evidence = direct_rows;
+    evidence.push_back({"プロキシ", "10.20.0.8:8080"});
+    evidence.push_back({"プロキシ確認", c.check});
+    if (c.status == DiagnosticStatus::warning) {
+      EXPECT_EQ(item, make_result("internet-reachability", "インターネット到達性", DiagnosticStatus::warning,
+                                  kProxySummary,
+                                  "外部アドレスへの直接の TCP 接続は遮断されていますが、設定されたプロキシ経由で"
+                                  "接続テストの応答を確認できました。会社のネットワークでよくある構成です。",
+                                  "Web の利用には通常影響ありません。プロキシを使わないアプリが通信できない場合は、"
+                                  "ネットワーク管理者に確認してください。",
+                                  evidence, "7"));
+    } else {
+      // Today's error branch, with what the proxy did beside it.
+      EXPECT_EQ(item, make_result("internet-reachability", "インターネット到達性", DiagnosticStatus::error,
+                                  kNoWayOutSummary,
+                                  "ルーターまでは到達できても、インターネット側へ出られない状態の可能性があります。",
+                                  "ONU またはモデムのランプを確認し、プロバイダーの障害情報も確認してください。",
+                                  evidence, "7"));
+    }
+  }
+}
+
+TEST(InternetReachability, ProxyIsNotAskedWhileADirectPortWorks) {
+  for (const auto& failures : {std::map<std::uint16_t, std::string>{},
+                               std::map<std::uint16_t, std::string>{{53, "connection timed out"}},
+                               std::map<std::uint16_t, std::string>{{443, "connection timed out"}}}) {
+    PortConnector connector{failures};
+    ScriptedHttp http{answer(200, "Microsoft Connect Test")};
+    OneProxy proxies{{"proxy.corp.example", 3128}};
+    const auto item = internet_reachability_item(connector, http, proxies, "7");
+    EXPECT_TRUE(proxies.asked.empty());
+    EXPECT_TRUE(http.proxied.empty());
+    EXPECT_EQ(http.calls.size(), 1u);
+    EXPECT_NE(item.summary, kProxySummary);
+    for (const auto& e : item.evidence) EXPECT_NE(e.label, "プロキシ");
+  }
+}
+
+TEST(InternetReachability, ProxyRowIsMaskedOnlyForAnAddress) {
+  const std::map<std::uint16_t, std::string> blocked = {{53, "connection timed out"}, {443, "connection timed out"}};
+  for (const auto& [proxy, shown] : {std::pair{ProxyServer{"10.20.0.8", 8080}, std::string(kMaskText)},
+                                     std::pair{ProxyServer{"proxy.corp.example", 3128}, std::string("proxy.corp.example:3128")}}) {
+    PortConnector connector{blocked};
+    ScriptedHttp http{answer(200, "Microsoft Connect Test")};
+    OneProxy proxies{proxy};
+    const auto item = internet_reachability_item(connector, http, proxies, "7");
+    ASSERT_EQ(item.evidence.size(), 6u);
+    EXPECT_EQ(item.evidence[4].label, "プロキシ");
+    EXPECT_EQ(mask_evidence_value(item.evidence[4].label, item.evidence[4].value), shown);
+    EXPECT_EQ(mask_evidence_value(item.evidence[5].label, item.evidence[5].value), "HTTP 200 Microsoft Connect Test");
+  }
 }
 
 }  // namespace

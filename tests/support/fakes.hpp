@@ -156,8 +156,15 @@ class ScriptedHttp final : public HttpClient {
     calls.push_back({host, std::string(path), bound});
     return answer_;
   }
+  // Through a proxy: the same answer, the call kept apart.
+  Expected<HttpAnswer> get_through(const ProxyServer& proxy, const std::string& host, std::string_view path,
+                                   std::chrono::milliseconds bound) override {
+    proxied.push_back({proxy, {host, std::string(path), bound}});
+    return answer_;
+  }
 
   std::vector<HttpCall> calls;
+  std::vector<std::pair<ProxyServer, HttpCall>> proxied;
 
  private:
   Expected<HttpAnswer> answer_;

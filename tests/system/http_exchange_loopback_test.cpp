@@ -3,152 +3,17 @@
 // of its own (run_in_netns.sh); under wine on the host's loopback.
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <winsock2.h>
-#include <ws2tcpip.h>
-using Socket = SOCKET;
-constexpr Socket kNoSocket = INVALID_SOCKET;
-constexpr int kSendFlags = 0;
-#else
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/select.h>
-#include <sys/socket.h>
-#include <unistd.h>
-using Socket = int;
-constexpr Socket kNoSocket = -1;
-constexpr int kSendFlags = MSG_NOSIGNAL;
-#endif
-
-#include <algorithm>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <cstdlib>
 
 #include "diagnosis/connectivity_checks.hpp"
 #include "system/http_get.hpp"
+#include "system/http_one_shot_server.hpp"
 
 namespace korrin {
 namespace {
 
-void close_socket(Socket s) {
-#ifdef _WIN32
-  ::closesocket(s);
-#else
-  ::close(s);
-#endif
-}
-
-// What the server does once a client is connected.
-enum class Then { answer_and_close, answer_and_hold, hold, close_at_once };
-
-// Serves one connection on a free loopback port: reads the request up to the
-// empty line, sends `answer`, then closes or holds the connection until the
-// server goes.
-class OneShotServer {
- public:
-  OneShotServer(std::string answer, Then then, std::uint16_t at = 0) : answer_(std::move(answer)), then_(then) {
-#ifdef _WIN32
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-#endif
-    listener_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(at);
-    listening = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                ::listen(listener_, 1) == 0;
-    if (at == 0) {
-      EXPECT_TRUE(listening);
-    }
-    socklen_t length = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    if (listening) thread_ = std::thread([this] { serve(); });
-  }
-
-  ~OneShotServer() {
-    {
-      std::lock_guard lock(mutex_);
-      done_ = true;
-    }
-    woken_.notify_all();
-    if (thread_.joinable()) thread_.join();
-    close_socket(listener_);
-  }
-
-  Ipv4Endpoint endpoint() const { return Ipv4Endpoint{{127, 0, 0, 1}, port}; }
-
-  // The bytes of the request as they arrived; complete once the client is done.
-  std::string request() {
-    std::lock_guard lock(mutex_);
-    return request_;
-  }
-
-  std::uint16_t port = 0;
-  bool listening = false;
-
- private:
-  // Waits in short slices until `s` can be read (or written) or the server
-  // goes. Under wine neither shutting a socket down nor closing it from
-  // another thread wakes a blocked accept or send, so nothing here blocks
-  // for longer than a slice.
-  bool ready(Socket s, bool to_write) {
-    for (;;) {
-      {
-        std::lock_guard lock(mutex_);
-        if (done_) return false;
-      }
-      fd_set set;
-      FD_ZERO(&set);
-      FD_SET(s, &set);
-      timeval slice{0, 50 * 1000};
-      const int n = ::select(static_cast<int>(s) + 1, to_write ? nullptr : &set, to_write ? &set : nullptr, nullptr,
-                             &slice);
-      if (n != 0) return n > 0;
-    }
-  }
-
-  void serve() {
-    if (!ready(listener_, false)) return;
-    const Socket client = ::accept(listener_, nullptr, nullptr);
-    if (client == kNoSocket) return;
-    if (then_ != Then::close_at_once) {
-      char buffer[512];
-      for (;;) {
-        if (!ready(client, false)) break;
-        const auto got = ::recv(client, buffer, sizeof buffer, 0);
-        if (got <= 0) break;
-        std::lock_guard lock(mutex_);
-        request_.append(buffer, static_cast<std::size_t>(got));
-        if (request_.find("\r\n\r\n") != std::string::npos) break;
-      }
-      for (std::size_t at = 0; at < answer_.size();) {
-        if (!ready(client, true)) break;
-        // Small pieces, so that a socket select calls writable takes each at once.
-        const auto piece = std::min<std::size_t>(answer_.size() - at, 1024);
-        const auto sent = ::send(client, answer_.data() + at, static_cast<int>(piece), kSendFlags);
-        if (sent <= 0) break;  // the client stopped reading and went
-        at += static_cast<std::size_t>(sent);
-      }
-      if (then_ == Then::answer_and_hold || then_ == Then::hold) {
-        std::unique_lock lock(mutex_);
-        woken_.wait(lock, [this] { return done_; });
-      }
-    }
-    close_socket(client);
-  }
-
-  std::string answer_;
-  Then then_;
-  Socket listener_;
-  std::mutex mutex_;
-  std::condition_variable woken_;
-  bool done_ = false;
-  std::string request_;
-  std::thread thread_;
-};
+using testing::OneShotServer;
+using testing::Then;
 
 MonotonicClock::time_point in_3s() { return MonotonicClock::now() + std::chrono::seconds(3); }
 
@@ -244,7 +109,7 @@ TEST(HttpExchange, ServerThatClosesGivesNoAnswer) {
     OneShotServer server("", Then::answer_and_close);
     const auto answer = http_exchange(server.endpoint(), "www.msftconnecttest.com", "/connecttest.txt", in_3s());
     EXPECT_FALSE(answer.ok());
-    EXPECT_EQ(answer.error(), kClosedWithoutAnswer);
+    EXPECT_EQ(answer.error(), kHttpClosedWithoutAnswer);
   }
   {
     // Closed before the request came: the end or a reset, whichever the stack saw first.
@@ -252,7 +117,7 @@ TEST(HttpExchange, ServerThatClosesGivesNoAnswer) {
     const auto start = MonotonicClock::now();
     const auto answer = http_exchange(server.endpoint(), "www.msftconnecttest.com", "/connecttest.txt", in_3s());
     EXPECT_FALSE(answer.ok());
-    EXPECT_TRUE(answer.error() == kClosedWithoutAnswer || answer.error().find("(os error ") != std::string::npos)
+    EXPECT_TRUE(answer.error() == kHttpClosedWithoutAnswer || answer.error().find("(os error ") != std::string::npos)
         << answer.error();
     EXPECT_LT(MonotonicClock::now() - start, std::chrono::seconds(2));
   }
@@ -261,7 +126,7 @@ TEST(HttpExchange, ServerThatClosesGivesNoAnswer) {
     OneShotServer server("SSH-2.0-OpenSSH_9.6\r\n", Then::answer_and_close);
     const auto answer = http_exchange(server.endpoint(), "www.msftconnecttest.com", "/connecttest.txt", in_3s());
     EXPECT_FALSE(answer.ok());
-    EXPECT_EQ(answer.error(), kNotHttpAnswer);
+    EXPECT_EQ(answer.error(), kHttpNotAnAnswer);
   }
 }
 
@@ -276,6 +141,79 @@ TEST(SystemHttpClient, ResolvesThenExchangesWithinTheBound) {
   EXPECT_EQ(*answer, (HttpAnswer{200, "", "Microsoft Connect Test"}));
   EXPECT_EQ(server.request(), "GET /connecttest.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
 }
+
+const std::string kConnectTestAnswer = "HTTP/1.1 200 OK\r\nContent-Length: 22\r\n\r\nMicrosoft Connect Test";
+const std::string kThroughProxyRequest =
+    "GET http://www.msftconnecttest.com/connecttest.txt HTTP/1.1\r\nHost: www.msftconnecttest.com\r\n"
+    "Connection: close\r\n\r\n";
+
+TEST(SystemHttpClient, ThroughAProxyAsksForTheAbsoluteUri) {
+  OneShotServer proxy(kConnectTestAnswer, Then::answer_and_hold);
+  SystemHttpClient client;
+  const auto answer =
+      client.get_through({"127.0.0.1", proxy.port}, "www.msftconnecttest.com", "/connecttest.txt", std::chrono::seconds(3));
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ(*answer, (HttpAnswer{200, "", "Microsoft Connect Test"}));
+  EXPECT_EQ(proxy.request(), kThroughProxyRequest);
+  // A silent proxy is bounded like any server.
+  OneShotServer silent("", Then::hold);
+  const auto start = MonotonicClock::now();
+  const auto none = client.get_through({"127.0.0.1", silent.port}, "www.msftconnecttest.com", "/connecttest.txt",
+                                       std::chrono::seconds(1));
+  EXPECT_EQ(none.error(), "connection timed out");
+  EXPECT_LT(MonotonicClock::now() - start, std::chrono::seconds(3));
+}
+
+#ifndef _WIN32
+// The office whose way out is a proxy: inside the test's network namespace
+// 1.1.1.1 is unreachable, and http_proxy names a proxy on 127.0.0.1.
+TEST(InternetThroughProxy, TheEnvironmentsProxyDecides) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    bool listening;
+    DiagnosticStatus status;
+    std::string check;
+  };
+  const std::vector<Case> cases = {
+      {"the proxy answers the test page", kConnectTestAnswer, true, DiagnosticStatus::warning,
+       "HTTP 200 Microsoft Connect Test"},
+      {"the proxy refuses the request", "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n", true,
+       DiagnosticStatus::error, "HTTP 403"},
+      {"nothing listens on the proxy's port", "", false, DiagnosticStatus::error, "Connection refused (os error 111)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<OneShotServer> server;
+    std::uint16_t port = 0;
+    {
+      // A port that was free a moment ago, for the case without a listener.
+      OneShotServer probe("", Then::close_at_once);
+      port = probe.port;
+    }
+    if (c.listening) port = server.emplace(c.answer, Then::answer_and_hold).port;
+    const std::string proxy = "127.0.0.1:" + std::to_string(port);
+    ::setenv("http_proxy", ("http://" + proxy + "/").c_str(), 1);
+    ::unsetenv("no_proxy");
+    ::unsetenv("NO_PROXY");
+    SystemConnector connector;
+    SystemHttpClient http;
+    SystemProxyReader proxies;
+    const auto item = internet_reachability_item(connector, http, proxies, "7");
+    ::unsetenv("http_proxy");
+    EXPECT_EQ(item.status, c.status);
+    EXPECT_EQ(item.summary, c.status == DiagnosticStatus::warning ? "プロキシ経由でインターネットに接続する環境です。"
+                                                                   : "外部ネットワークへ接続できませんでした。");
+    ASSERT_EQ(item.evidence.size(), 6u);
+    EXPECT_EQ(item.evidence[2], (EvidenceItem{"結果", "Network is unreachable (os error 101)"}));
+    EXPECT_EQ(item.evidence[4], (EvidenceItem{"プロキシ", proxy}));
+    EXPECT_EQ(item.evidence[5], (EvidenceItem{"プロキシ確認", c.check}));
+    if (server) {
+      EXPECT_EQ(server->request(), kThroughProxyRequest);
+    }
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace korrin
