@@ -30,7 +30,7 @@ long resident_kib() {
 // Posts one call at a time and waits for its answer, like a page awaiting it.
 class Bridge {
  public:
-  Bridge() : queue_([](std::string_view name, const json& args) { return dispatch(name, args); }, [this](PageAnswer a) {
+  Bridge() : queue_(dispatch, [this](PageAnswer a) {
       {
         const std::lock_guard lock(mutex_);
         answer_ = std::move(a);

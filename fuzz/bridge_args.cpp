@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (results) to_json(results.value()).dump();
   // The same text as a page message, answered by a handler that runs nothing.
   if (const auto message = parse_page_message(text)) {
-    answer_call([](std::string_view, const json& a) -> Answer { return a; }, message->call);
+    answer_call([](std::string_view, const json& a, const ProgressSink&) -> Answer { return a; }, message->call);
   }
   return 0;
 }

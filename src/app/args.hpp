@@ -3,9 +3,11 @@
 // reader in the order the handler asks. A fault throws DecodeError with the
 // bridge's whole failure text ("command <name> missing required key <key>",
 // "invalid args `<key>` for command `<name>`: <reason>"); the dispatcher
-// answers it, so a handler stops at its first fault.
+// answers it, so a handler stops at its first fault. A command that reports
+// on its way tells the caller through progress().
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,9 +19,19 @@
 
 namespace korrin {
 
+// Where a running command's progress values go: called from any of its
+// threads, one call at a time, never after the command has answered.
+using ProgressSink = std::function<void(const json& value)>;
+
 class Args {
  public:
-  Args(std::string_view command, const json& object) : command_(command), object_(object) {}
+  Args(std::string_view command, const json& object, const ProgressSink* progress = nullptr)
+      : command_(command), object_(object), progress_(progress) {}
+
+  // One progress value of the running call; nowhere when the caller wants none.
+  void progress(const json& value) const {
+    if (progress_ != nullptr && *progress_) (*progress_)(value);
+  }
 
   // A JSON string, unchanged. Absent: missing; null: invalid.
   std::string required_string(std::string_view key) const { return required(key, read::text); }
@@ -82,6 +94,7 @@ class Args {
 
   std::string_view command_;
   const json& object_;
+  const ProgressSink* progress_;
 };
 
 }  // namespace korrin

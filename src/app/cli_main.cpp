@@ -1,6 +1,7 @@
-// korrin-cli COMMAND [ARGS]: one command through the same dispatcher as the
-// page. 0 with the JSON answer on stdout, 1 with the failure text on stderr,
-// 2 with a usage line for a malformed call.
+// korrin-cli [--progress] COMMAND [ARGS]: one command through the same
+// dispatcher as the page. 0 with the JSON answer on stdout, 1 with the failure
+// text on stderr, 2 with a usage line for a malformed call. With --progress
+// the command's progress values come first on stderr, one JSON line each.
 #include <cstdio>
 #include <new>
 #include <string>
@@ -15,7 +16,8 @@ namespace {
 int usage(const std::string& why) {
   korrin::write_standard_error("korrin-cli: " + why + "\n" +
                                "usage: korrin-cli COMMAND [ARGS]\n"
-                               "  ARGS is one JSON object, {} when absent\n");
+                               "  ARGS is one JSON object, {} when absent\n"
+                               "  --progress before COMMAND: its progress values on stderr, one JSON line each\n");
   return 2;
 }
 
@@ -29,7 +31,12 @@ int print_answer(const std::string& text) {
 }
 
 int run(int argc, char** argv) {
-  const auto arguments = korrin::utf8_arguments(argc, argv);
+  auto arguments = korrin::utf8_arguments(argc, argv);
+  korrin::ProgressSink progress;
+  if (arguments.size() > 1 && arguments[1] == "--progress") {
+    arguments.erase(arguments.begin() + 1);
+    progress = [](const korrin::json& value) { korrin::write_standard_error(korrin::encode_answer(value) + "\n"); };
+  }
   if (arguments.size() < 2 || arguments.size() > 3) return usage("expected a command name and at most one JSON object");
   korrin::json args = korrin::json::object();
   if (arguments.size() == 3) {
@@ -42,7 +49,7 @@ int run(int argc, char** argv) {
     }
     if (!args.is_object()) return usage("ARGS must be one JSON object");
   }
-  const auto answer = korrin::dispatch(arguments[1], args);
+  const auto answer = korrin::dispatch(arguments[1], args, progress);
   if (!answer) {
     korrin::write_standard_error(answer.error() + "\n");
     return 1;

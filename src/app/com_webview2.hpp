@@ -159,12 +159,26 @@ struct ICoreWebView2Settings : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE slot_11() = 0;  // get_AreDevToolsEnabled
   virtual HRESULT STDMETHODCALLTYPE put_AreDevToolsEnabled(BOOL enabled) = 0;  // 12
   virtual HRESULT STDMETHODCALLTYPE slot_13() = 0;  // get_AreDefaultContextMenusEnabled
-  virtual HRESULT STDMETHODCALLTYPE slot_14() = 0;  // put_AreDefaultContextMenusEnabled
+  virtual HRESULT STDMETHODCALLTYPE put_AreDefaultContextMenusEnabled(BOOL enabled) = 0;  // 14
   virtual HRESULT STDMETHODCALLTYPE slot_15() = 0;  // get_AreHostObjectsAllowed
   virtual HRESULT STDMETHODCALLTYPE slot_16() = 0;  // put_AreHostObjectsAllowed
   virtual HRESULT STDMETHODCALLTYPE slot_17() = 0;  // get_IsZoomControlEnabled
   virtual HRESULT STDMETHODCALLTYPE put_IsZoomControlEnabled(BOOL enabled) = 0;  // 18
-  // 19-20 not declared: get_IsBuiltInErrorPageEnabled, put_IsBuiltInErrorPageEnabled
+  virtual HRESULT STDMETHODCALLTYPE slot_19() = 0;  // get_IsBuiltInErrorPageEnabled
+  virtual HRESULT STDMETHODCALLTYPE slot_20() = 0;  // put_IsBuiltInErrorPageEnabled
+};
+
+struct ICoreWebView2Settings2 : ICoreWebView2Settings {
+  static constexpr GUID iid = {0xee9a0f68, 0xf46c, 0x4e32, {0xac, 0x23, 0xef, 0x8c, 0xac, 0x22, 0x4d, 0x2a}};
+  virtual HRESULT STDMETHODCALLTYPE slot_21() = 0;  // get_UserAgent
+  virtual HRESULT STDMETHODCALLTYPE slot_22() = 0;  // put_UserAgent
+};
+
+// Runtime 1.0.864 and later.
+struct ICoreWebView2Settings3 : ICoreWebView2Settings2 {
+  static constexpr GUID iid = {0xfdb5ab74, 0xaf33, 0x4854, {0x84, 0xf0, 0x0a, 0x63, 0x1d, 0xeb, 0x5e, 0xba}};
+  virtual HRESULT STDMETHODCALLTYPE slot_23() = 0;  // get_AreBrowserAcceleratorKeysEnabled
+  virtual HRESULT STDMETHODCALLTYPE put_AreBrowserAcceleratorKeysEnabled(BOOL enabled) = 0;  // 24
 };
 
 struct ICoreWebView2 : IUnknown {

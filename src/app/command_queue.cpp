@@ -2,14 +2,18 @@
 
 namespace korrin {
 
-PageAnswer answer_call(const CommandHandler& handler, const PageCall& call) {
-  const Answer answer = answer_command(handler, call.command, call.args, call.args_fault);
+PageAnswer answer_call(const CommandHandler& handler, const PageCall& call, const ProgressSink& progress) {
+  const Answer answer = answer_command(handler, call.command, call.args, call.args_fault, progress);
   if (!answer) return PageAnswer{call.id, false, answer.error()};
   return PageAnswer{call.id, true, encode_answer(answer.value())};
 }
 
-CommandQueue::CommandQueue(CommandHandler handler, std::function<void(PageAnswer)> deliver)
-    : handler_(std::move(handler)), deliver_(std::move(deliver)), worker_([this] { serve(); }) {}
+CommandQueue::CommandQueue(CommandHandler handler, std::function<void(PageAnswer)> deliver,
+                           std::function<void(PageProgress)> progress)
+    : handler_(std::move(handler)),
+      deliver_(std::move(deliver)),
+      progress_(std::move(progress)),
+      worker_([this] { serve(); }) {}
 
 CommandQueue::~CommandQueue() {
   stop();
@@ -44,7 +48,11 @@ void CommandQueue::serve() {
       call = std::move(waiting_.front());
       waiting_.pop_front();
     }
-    deliver_(answer_call(handler_, call));
+    ProgressSink sink;
+    if (progress_) {
+      sink = [this, id = call.id](const json& value) { progress_(PageProgress{id, encode_answer(value)}); };
+    }
+    deliver_(answer_call(handler_, call, sink));
   }
 }
 

@@ -2,7 +2,7 @@
 // Page calls served one at a time, in arrival order, on one worker thread,
 // so the window keeps painting while a long command runs. Each answer is
 // handed to `deliver`, which the shell uses to settle the promise on its
-// UI thread.
+// UI thread; a running call's progress values go to `progress` before it.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -28,12 +28,19 @@ struct PageAnswer {
   std::string text;  // the answer's JSON when ok, else the failure text
 };
 
+// One progress value of a running call.
+struct PageProgress {
+  std::uint64_t id = 0;
+  std::string value;  // its JSON
+};
+
 // The call through answer_command, its answer encoded: never throws.
-PageAnswer answer_call(const CommandHandler& handler, const PageCall& call);
+PageAnswer answer_call(const CommandHandler& handler, const PageCall& call, const ProgressSink& progress = {});
 
 class CommandQueue {
  public:
-  CommandQueue(CommandHandler handler, std::function<void(PageAnswer)> deliver);
+  CommandQueue(CommandHandler handler, std::function<void(PageAnswer)> deliver,
+               std::function<void(PageProgress)> progress = {});
   ~CommandQueue();  // stop(), then waits for the running call to finish
   CommandQueue(const CommandQueue&) = delete;
   CommandQueue& operator=(const CommandQueue&) = delete;
@@ -47,6 +54,7 @@ class CommandQueue {
 
   CommandHandler handler_;
   std::function<void(PageAnswer)> deliver_;
+  std::function<void(PageProgress)> progress_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<PageCall> waiting_;

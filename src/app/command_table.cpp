@@ -26,6 +26,7 @@ WorkReportInput work_report_input(const Args& args) {
   WorkReportInput input;
   input.masked = args.boolean("masked");
   input.diagnosis = args.optional_record("diagnosis", decode_results);
+  input.diagnosis_before = args.optional_record("diagnosisBefore", decode_results);
   input.stability = args.optional_record("stability", decode_stability_result);
   input.ping = args.optional_record("ping", decode_continuous_ping);
   input.wifi = args.optional_record("wifi", decode_wifi_scan_result);
@@ -44,12 +45,13 @@ const std::vector<Command>& command_table() {
   static const std::vector<Command> table = {
       {"health_check", [](const Args&) -> Answer { return to_json(health_check()); }},
       {"run_basic_diagnosis",
-       [](const Args&) -> Answer {
+       [](const Args& args) -> Answer {
          SystemRunner runner;
          SystemConnector connector;
          SystemHttpClient http;
          SystemProxyReader proxies;
-         return to_json(run_basic_diagnosis(runner, connector, http, proxies));
+         return to_json(run_basic_diagnosis(runner, connector, http, proxies,
+                                            [&args](const DiagnosticResult& item) { args.progress(to_json(item)); }));
        }},
       {"build_report",
        [](const Args& args) -> Answer {

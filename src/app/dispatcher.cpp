@@ -21,10 +21,10 @@ std::string cap_characters(const std::string& text, std::size_t most) {
 
 }  // namespace
 
-Answer run_command(const Command& command, const json& args) {
+Answer run_command(const Command& command, const json& args, const ProgressSink& progress) {
   // A non-object argument value reads as an empty object: every key absent.
   static const json empty = json::object();
-  const Args decoded(command.name, args.is_object() ? args : empty);
+  const Args decoded(command.name, args.is_object() ? args : empty, &progress);
   try {
     return command.handler(decoded);
   } catch (const DecodeError& e) {
@@ -38,9 +38,9 @@ Answer run_command(const Command& command, const json& args) {
   }
 }
 
-Answer dispatch(std::string_view name, const json& args) {
+Answer dispatch(std::string_view name, const json& args, const ProgressSink& progress) {
   for (const auto& command : command_table()) {
-    if (command.name == name) return run_command(command, args);
+    if (command.name == name) return run_command(command, args, progress);
   }
   // The name as sent, but always as text (the answer is a JSON string), and
   // only its start: a page could send megabytes of it.
@@ -48,11 +48,11 @@ Answer dispatch(std::string_view name, const json& args) {
 }
 
 Answer answer_command(const CommandHandler& handler, std::string_view command, const json& args,
-                      std::string_view args_fault) {
+                      std::string_view args_fault, const ProgressSink& progress) {
   const std::string name(command);
   if (!args_fault.empty()) return failure("invalid args for command " + name + ": " + std::string(args_fault));
   try {
-    return handler(command, args.is_null() ? json::object() : args);
+    return handler(command, args.is_null() ? json::object() : args, progress);
   } catch (const std::exception& e) {
     return failure("command " + name + " failed: " + e.what());
   }

@@ -18,6 +18,10 @@ constexpr std::string_view kInvokeScript = R"JS((() => {
   const receive = (m) => {
     if (!m || m.document !== documentToken || !pending.has(m.id)) return;
     const settle = pending.get(m.id);
+    if ('progress' in m) {
+      if (typeof settle.onProgress === 'function') settle.onProgress(m.progress);
+      return;
+    }
     pending.delete(m.id);
     if (m.ok) settle.resolve(m.value);
     else settle.reject(String(m.error));
@@ -25,10 +29,10 @@ constexpr std::string_view kInvokeScript = R"JS((() => {
   const send = webview ? (m) => webview.postMessage(m) : (m) => handler.postMessage(JSON.stringify(m));
   if (webview) webview.addEventListener('message', (event) => receive(event.data));
   else Object.defineProperty(window, '__korrin_receive', { value: receive, writable: false, configurable: false });
-  const invoke = (command, args) =>
+  const invoke = (command, args, onProgress) =>
     new Promise((resolve, reject) => {
       const id = nextId++;
-      pending.set(id, { resolve, reject });
+      pending.set(id, { resolve, reject, onProgress });
       send({ document: documentToken, id, command: String(command), args: args === undefined ? {} : args });
     });
   Object.defineProperty(window, '__korrin_invoke', { value: invoke, writable: false, configurable: false });
@@ -46,14 +50,19 @@ std::string invoke_script(std::string_view origin) {
 
 PageBridge::PageBridge(std::string_view origin, CommandHandler handler, BridgeHooks hooks)
     : origin_(origin), hooks_(std::move(hooks)) {
-  queue_ = std::make_unique<CommandQueue>(std::move(handler), [mailbox = mailbox_, wake = hooks_.wake](PageAnswer a) {
+  // Answers and progress share one mailbox, so a call's progress is never
+  // posted after its answer.
+  const auto deliver = [mailbox = mailbox_, wake = hooks_.wake](auto message) {
     {
       std::lock_guard lock(mailbox->mutex);
       if (mailbox->closed) return;
-      mailbox->answers.push_back(std::move(a));
+      mailbox->ready.push_back(std::move(message));
     }
     if (wake) wake();
-  });
+  };
+  queue_ = std::make_unique<CommandQueue>(
+      std::move(handler), [deliver](PageAnswer a) { deliver(std::move(a)); },
+      [deliver](PageProgress p) { deliver(std::move(p)); });
 }
 
 PageBridge::~PageBridge() { close(); }
@@ -76,19 +85,26 @@ void PageBridge::receive(std::string_view source_url, std::string_view message_j
 }
 
 void PageBridge::settle() {
-  std::deque<PageAnswer> ready;
+  std::deque<std::variant<PageAnswer, PageProgress>> ready;
   {
     std::lock_guard lock(mailbox_->mutex);
-    ready.swap(mailbox_->answers);
+    ready.swap(mailbox_->ready);
   }
-  for (PageAnswer& answer : ready) {
+  // Posted to whatever document is loaded now; only the one that holds the
+  // token takes it.
+  for (auto& message : ready) {
+    if (auto* progress = std::get_if<PageProgress>(&message)) {
+      const auto it = pending_.find(progress->id);
+      if (it == pending_.end() || !hooks_.post) continue;
+      hooks_.post(encode_page_progress(it->second.document, it->second.page_id, progress->value));
+      continue;
+    }
+    PageAnswer& answer = std::get<PageAnswer>(message);
     const auto it = pending_.find(answer.id);
     if (it == pending_.end()) continue;
     const Pending p = std::move(it->second);
     pending_.erase(it);
     answer.id = p.page_id;
-    // Posted to whatever document is loaded now; only the one that holds
-    // the token takes it.
     if (hooks_.post) hooks_.post(encode_page_answer(p.document, answer));
   }
 }
@@ -99,7 +115,7 @@ void PageBridge::close() {
   {
     std::lock_guard lock(mailbox_->mutex);
     mailbox_->closed = true;
-    mailbox_->answers.clear();
+    mailbox_->ready.clear();
   }
   // Nothing waiting starts; the running command ends at once, so the join
   // is short.

@@ -1,10 +1,11 @@
 #pragma once
 // The page's way to the commands, the same for both shells. The invoke
 // script posts {document, id, command, args}; answers go back as
-// {document, id, ok, value} or {document, id, ok: false, error}
-// (page_message). The bridge gives each call its own id, keeps the pending
-// table, runs the calls on the command queue and hands the answers to the
-// shell on its UI thread. A shell only supplies the platform's hooks.
+// {document, id, ok, value} or {document, id, ok: false, error}, a running
+// call's progress as {document, id, progress} (page_message). The bridge
+// gives each call its own id, keeps the pending table, runs the calls on the
+// command queue and hands answers and progress to the shell on its UI
+// thread. A shell only supplies the platform's hooks.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "app/command_queue.hpp"
 
@@ -24,13 +26,17 @@ namespace korrin {
 // (WebKitGTK); answers come back as a web message, or on WebKitGTK through
 // window.__korrin_receive. Each document draws its own token, so an answer
 // meant for the document before a reload settles nothing.
+// window.__korrin_invoke(command, args, onProgress) answers a promise;
+// onProgress, when given, is called with each progress value of the call
+// while it is pending.
 std::string invoke_script(std::string_view origin);
 
 struct BridgeHooks {
-  // UI thread: hands one answer message (JSON text) to the loaded document.
+  // UI thread: hands one answer or progress message (JSON text) to the
+  // loaded document.
   std::function<void(const std::string& message)> post;
-  // Worker thread: answers are ready; the shell calls settle() on its UI
-  // thread soon after.
+  // Worker thread: answers or progress are ready; the shell calls settle()
+  // on its UI thread soon after.
   std::function<void()> wake;
   // Any thread: ends the running command at once. Used by close().
   std::function<void()> cancel;
@@ -49,7 +55,9 @@ class PageBridge {
   // command name is refused at once.
   void receive(std::string_view source_url, std::string_view message_json);
 
-  // UI thread: posts every answer that is ready.
+  // UI thread: posts every answer and progress value that is ready, in the
+  // order the worker gave them. Progress of a call no longer pending (answered,
+  // or the bridge closed) goes nowhere.
   void settle();
 
   // The window is gone: cancels the running command, drops the waiting ones
@@ -66,7 +74,7 @@ class PageBridge {
   };
   struct Mailbox {
     std::mutex mutex;
-    std::deque<PageAnswer> answers;
+    std::deque<std::variant<PageAnswer, PageProgress>> ready;
     bool closed = false;
   };
 

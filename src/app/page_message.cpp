@@ -77,21 +77,40 @@ std::optional<PageMessage> parse_page_message(std::string_view json_text) {
   return out;
 }
 
-std::string encode_page_answer(std::string_view document, const PageAnswer& answer) {
+namespace {
+
+// The head's JSON with `key` and the JSON text `value` spliced in last: the
+// value is encoded already (encode_answer), so it is not reparsed.
+std::string with_value(const json& head, std::string_view key, std::string_view value) {
+  std::string text = head.dump(-1, ' ', false, json::error_handler_t::replace);
+  text.pop_back();
+  text += ",\"";
+  text += key;
+  text += "\":";
+  text += value;
+  text += '}';
+  return text;
+}
+
+json message_head(std::string_view document, std::uint64_t id) {
   json head = json::object();
   head["document"] = std::string(document);
-  head["id"] = answer.id;
+  head["id"] = id;
+  return head;
+}
+
+}  // namespace
+
+std::string encode_page_answer(std::string_view document, const PageAnswer& answer) {
+  json head = message_head(document, answer.id);
   head["ok"] = answer.ok;
-  if (!answer.ok) head["error"] = answer.text;
-  std::string text = head.dump(-1, ' ', false, json::error_handler_t::replace);
-  if (answer.ok) {
-    // The answer is JSON already (encode_answer): spliced in, not reparsed.
-    text.pop_back();
-    text += ",\"value\":";
-    text += answer.text;
-    text += '}';
-  }
-  return text;
+  if (answer.ok) return with_value(head, "value", answer.text);
+  head["error"] = answer.text;
+  return head.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string encode_page_progress(std::string_view document, std::uint64_t page_id, std::string_view value) {
+  return with_value(message_head(document, page_id), "progress", value);
 }
 
 }  // namespace korrin

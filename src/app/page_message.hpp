@@ -1,7 +1,8 @@
 #pragma once
 // The web-message form of page calls, the same for both shells. The page's
 // script posts {document, id, command, args}; the shell answers with
-// {document, id, ok, value} or {document, id, ok: false, error}. `document`
+// {document, id, ok, value} or {document, id, ok: false, error}, and while
+// the call runs may tell it {document, id, progress} (no `ok`). `document`
 // is a token the page's script draws once per loaded document, so an answer
 // that outlives its document settles nothing in the next one. The message is
 // read once: its arguments reach the dispatcher as a JSON value, or as the
@@ -34,5 +35,9 @@ json page_message_head(std::string_view json_text);
 // The answer message for `document`, as JSON text. `answer.text` is the
 // answer's JSON when ok, else the failure text.
 std::string encode_page_answer(std::string_view document, const PageAnswer& answer);
+
+// The progress message for `document` of the page's call `page_id`, as JSON
+// text; `value` is JSON already.
+std::string encode_page_progress(std::string_view document, std::uint64_t page_id, std::string_view value);
 
 }  // namespace korrin

@@ -15,6 +15,47 @@
 
 namespace korrin {
 
+bool reloads_or_navigates(guint keyval, GdkModifierType state) {
+  const bool control = (state & GDK_CONTROL_MASK) != 0;
+  const bool alt = (state & GDK_MOD1_MASK) != 0;
+  switch (keyval) {
+    case GDK_KEY_F5:
+    case GDK_KEY_Reload:
+    case GDK_KEY_Refresh:
+    case GDK_KEY_Back:
+    case GDK_KEY_Forward:
+      return true;
+    case GDK_KEY_r:
+    case GDK_KEY_R:
+      return control;
+    case GDK_KEY_Left:
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Left:
+    case GDK_KEY_KP_Right:
+      return alt && !control;
+    default:
+      return false;
+  }
+}
+
+void drop_navigation_items(WebKitContextMenu* menu) {
+  GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+  for (GList* at = items; at != nullptr; at = at->next) {
+    auto* item = static_cast<WebKitContextMenuItem*>(at->data);
+    switch (webkit_context_menu_item_get_stock_action(item)) {
+      case WEBKIT_CONTEXT_MENU_ACTION_RELOAD:
+      case WEBKIT_CONTEXT_MENU_ACTION_STOP:
+      case WEBKIT_CONTEXT_MENU_ACTION_GO_BACK:
+      case WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD:
+        webkit_context_menu_remove(menu, item);
+        break;
+      default:
+        break;
+    }
+  }
+  g_list_free(items);
+}
+
 GtkShell::GtkShell() = default;
 
 GtkShell::~GtkShell() {
@@ -78,6 +119,17 @@ void GtkShell::open(const AppContext& context) {
   webkit_settings_set_enable_developer_extras(settings, TRUE);
 #endif
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer) -> gboolean {
+                     return reloads_or_navigates(key->keyval, static_cast<GdkModifierType>(key->state)) ? TRUE : FALSE;
+                   }),
+                   nullptr);
+  g_signal_connect(view_, "context-menu",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                                  gpointer) -> gboolean {
+                     drop_navigation_items(menu);
+                     return FALSE;  // the rest is shown
+                   }),
+                   nullptr);
 
   const WindowConfig& w = context.window;
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);

@@ -14,6 +14,16 @@ namespace korrin {
 inline constexpr const char* kGtkScheme = "korrin";
 inline constexpr const char* kGtkOrigin = "korrin://app";
 
+// A key that would reload the page or step its history (F5 with any
+// modifier, Ctrl+R, Ctrl+Shift+R, Alt+Left, Alt+Right and the browser
+// keys): the view swallows it, since the visit lives in the page's memory.
+// Copying, pasting, selecting all and typing are no such keys.
+bool reloads_or_navigates(guint keyval, GdkModifierType state);
+
+// Takes the reload, stop, back and forward entries out of a context menu;
+// the rest (copy, paste, select all) stays.
+void drop_navigation_items(WebKitContextMenu* menu);
+
 class GtkShell final : public Shell {
  public:
   GtkShell();

@@ -205,6 +205,16 @@ void WebView2Shell::attach(ICoreWebView2Controller* controller) {
     settings->put_IsScriptEnabled(TRUE);
     settings->put_IsWebMessageEnabled(TRUE);
     settings->put_IsZoomControlEnabled(FALSE);
+    // A stray reload or history step would end the visit the page keeps in
+    // memory. The menu goes whole: it offers reload and back. The browser's
+    // keys go (F5, Ctrl+R, Alt+Left, the browser keys, also find and
+    // print); copying, pasting, selecting all and typing stay.
+    settings->put_AreDefaultContextMenusEnabled(FALSE);
+    Com<ICoreWebView2Settings3> settings3;
+    if (SUCCEEDED(settings->QueryInterface(ICoreWebView2Settings3::iid, reinterpret_cast<void**>(settings3.put()))) &&
+        settings3) {
+      settings3->put_AreBrowserAcceleratorKeysEnabled(FALSE);
+    }
 #ifdef NDEBUG
     settings->put_AreDevToolsEnabled(FALSE);
 #else

@@ -22,7 +22,7 @@ AppContext build_app_context(std::span<const EmbeddedAsset> assets) {
 }
 
 int start_app(std::unique_ptr<Shell> shell, std::span<const EmbeddedAsset> assets) {
-  shell->set_command_handler([](std::string_view name, const json& args) { return dispatch(name, args); });
+  shell->set_command_handler(dispatch);
   shell->set_cancel(cancel_tool_runs);
 
   std::optional<AppContext> context;

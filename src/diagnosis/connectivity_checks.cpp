@@ -104,7 +104,7 @@ DiagnosticResult gateway_ping_item(ProcessRunner& runner, const std::string& gat
                        ran_at);
   }
   // Exit 0 without an echo reply: only the local stack answered (unreachable).
-  const std::string outcome = run->exit_code == 0 ? std::string("到達不能") : "終了コード " + exit_code_text(run->exit_code);
+  const std::string outcome = run->exit_code == 0 ? std::string("到達不能") : exit_code_text(run->exit_code);
   return make_result(id, title, DiagnosticStatus::error, "ルーターから応答がありません。",
                      "Wi-Fi には接続していても、ルーターとの通信が不安定または遮断されている可能性があります。",
                      "ルーターの電源ランプを確認し、端末をルーターに近づけてから再診断してください。",

@@ -133,7 +133,7 @@ Expected<std::vector<LanNeighbor>> read_arp_table(ProcessRunner& runner) {
   const ToolRun run = runner.run_tool("arp", {"-a"});
   const auto text = stdout_or_error(run);
   if (!text) {
-    if (run) return failure("LAN 内端末情報を読み取れませんでした。終了コード: " + exit_code_text(run->exit_code));
+    if (run) return failure("LAN 内端末情報を読み取れませんでした。" + exit_code_text(run->exit_code));
     return failure("LAN 内端末情報の読み取りに失敗しました: " + text.error());
   }
   return parse_neighbor_table(*text);

@@ -1,5 +1,7 @@
 #include "report/work_report.hpp"
 
+#include <charconv>
+
 #include "report/evidence_mask.hpp"
 #include "report/ping_figures.hpp"
 #include "report/report_file.hpp"
@@ -38,13 +40,37 @@ std::string sample_line(const PingSample& s, const Printer& print) {
          print.text(s.message);
 }
 
-void diagnosis_lines(std::vector<std::string>& lines, const WorkReportInput& in) {
-  if (!in.diagnosis || in.diagnosis->empty()) {
+// The local time of a ranAt (Unix seconds), "未取得" when it is none.
+std::string ran_at_text(std::string_view ran_at) {
+  // Up to the last second of year 9999, where every clock still counts.
+  constexpr std::int64_t kLatest = 253'402'300'799;
+  std::int64_t seconds = -1;
+  const auto [end, error] = std::from_chars(ran_at.data(), ran_at.data() + ran_at.size(), seconds);
+  if (error != std::errc() || end != ran_at.data() + ran_at.size() || seconds < 0 || seconds > kLatest) {
+    return "未取得";
+  }
+  return local_time_text(local_time_at(std::chrono::system_clock::time_point(std::chrono::seconds(seconds))));
+}
+
+void result_lines(std::vector<std::string>& lines, const std::optional<std::vector<DiagnosticResult>>& results,
+                  bool masked) {
+  if (!results || results->empty()) {
     lines.emplace_back(kNotDone);
     lines.emplace_back();
     return;
   }
-  for (const auto& result : *in.diagnosis) append_result_lines(lines, result, in.masked);
+  for (const auto& result : *results) append_result_lines(lines, result, masked);
+}
+
+// One run as the page shows it; two (before and after the work) when the
+// diagnosis was run again.
+void diagnosis_lines(std::vector<std::string>& lines, const WorkReportInput& in) {
+  if (in.diagnosis_before && !in.diagnosis_before->empty()) {
+    lines.push_back("作業前 (" + ran_at_text(in.diagnosis_before->front().ran_at) + ")");
+    result_lines(lines, in.diagnosis_before, in.masked);
+    lines.emplace_back("作業後");
+  }
+  result_lines(lines, in.diagnosis, in.masked);
 }
 
 void stability_lines(std::vector<std::string>& lines, const WorkReportInput& in, const Printer& print) {

@@ -20,6 +20,9 @@ namespace korrin {
 struct WorkReportInput {
   bool masked = false;
   std::optional<std::vector<DiagnosticResult>> diagnosis;
+  // The run before the work, kept when the diagnosis was run again; section
+  // 1 then shows both, this one first with the time it ran.
+  std::optional<std::vector<DiagnosticResult>> diagnosis_before;
   std::optional<StabilityCheckResult> stability;
   std::optional<ContinuousPing> ping;
   std::optional<WifiScanResult> wifi;

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "base/expected.hpp"
+#include "system/clock.hpp"
 #include "system/proxy.hpp"
 #include "system/tcp_connect.hpp"
-#include "system/clock.hpp"
 
 namespace korrin {
 

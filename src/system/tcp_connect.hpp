@@ -10,7 +10,7 @@
 
 #include "base/expected.hpp"
 #include "system/ipv4.hpp"
-#include "system/text.hpp"
+#include "system/clock.hpp"
 
 namespace korrin {
 

@@ -106,6 +106,6 @@ std::optional<std::int32_t> parse_int32(std::string_view text) {
   return value;
 }
 
-std::string exit_code_text(std::int32_t code) { return "Some(" + std::to_string(code) + ")"; }
+std::string exit_code_text(std::int32_t code) { return "終了コード " + std::to_string(code); }
 
 }  // namespace korrin

@@ -101,7 +101,7 @@ inline constexpr std::size_t kToolTextCap = 4096;
 // "<kept>… (16777216 bytes)". For error texts taken from a tool.
 std::string cap_tool_text(std::string_view text, std::size_t cap = kToolTextCap);
 
-// An exit code as messages show it: Some(1), Some(-1).
+// An exit code as messages show it: 終了コード 1, 終了コード -1.
 std::string exit_code_text(std::int32_t code);
 
 }  // namespace korrin

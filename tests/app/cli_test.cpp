@@ -41,6 +41,27 @@ TEST(Cli, AnswersFailuresAndUsage) {
   }
 }
 
+// --progress comes before the command: progress lines on stderr (the
+// diagnosis's are checked end to end, where it may run), nothing else changes.
+TEST(Cli, ProgressOptionLeavesAnswersAndFailuresAsTheyAre) {
+  const auto plain = cli({"health_check"});
+  const auto told = cli({"--progress", "health_check"});
+  EXPECT_EQ(told.exit_code, 0);
+  EXPECT_EQ(told.stdout_text, plain.stdout_text);
+  EXPECT_EQ(told.stderr_text, "");  // a command without progress tells nothing
+
+  const auto unknown = cli({"--progress", "Health_Check", "{}"});
+  EXPECT_EQ(unknown.exit_code, 1);
+  EXPECT_EQ(unknown.stderr_text, "Command Health_Check not found\n");
+
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"--progress"}, {"health_check", "--progress"}, {"--progress", "health_check", "{}", "{}"}}) {
+    const auto usage = cli(bad);
+    EXPECT_EQ(usage.exit_code, 2) << bad.back();
+    EXPECT_NE(usage.stderr_text.find("--progress before COMMAND"), std::string::npos) << usage.stderr_text;
+  }
+}
+
 std::string nested(std::size_t levels) {
   return R"({"a":)" + std::string(levels, '[') + std::string(levels, ']') + R"(,"b":1})";
 }

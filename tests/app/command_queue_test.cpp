@@ -23,7 +23,7 @@ TEST(CommandQueue, ServesCallsOneAtATimeInArrivalOrder) {
   auto released = release.get_future().share();
   std::promise<void> all_done;
   int answered = 0;
-  const auto handler = [&](std::string_view name, const json& args) -> Answer {
+  const auto handler = [&](std::string_view name, const json& args, const ProgressSink&) -> Answer {
     {
       std::lock_guard lock(m);
       events.push_back("start " + std::string(name));
@@ -70,7 +70,7 @@ TEST(CommandQueue, DestroyedWhileCallsWaitFinishesTheRunningOneOnly) {
   std::atomic<int> runs{0};
   std::atomic<int> delivered{0};
   auto queue = std::make_unique<CommandQueue>(
-      [&](std::string_view, const json&) -> Answer {
+      [&](std::string_view, const json&, const ProgressSink&) -> Answer {
         if (runs++ == 0) started.set_value();
         released.wait();
         return json::object();
@@ -90,7 +90,7 @@ TEST(CommandQueue, DestroyedWhileCallsWaitFinishesTheRunningOneOnly) {
 }
 
 TEST(CommandQueue, AnswerCallNeverThrows) {
-  const CommandHandler handler = [](std::string_view name, const json&) -> Answer {
+  const CommandHandler handler = [](std::string_view name, const json&, const ProgressSink&) -> Answer {
     if (name == "boom") throw std::runtime_error("bad");
     return json::object();
   };
@@ -105,7 +105,7 @@ TEST(CommandQueue, AnswerCallNeverThrows) {
 
 TEST(CommandQueue, ArgumentsNestedPastTheBoundAreRefused) {
   bool ran = false;
-  const CommandHandler handler = [&](std::string_view, const json&) -> Answer {
+  const CommandHandler handler = [&](std::string_view, const json&, const ProgressSink&) -> Answer {
     ran = true;
     return json::object();
   };

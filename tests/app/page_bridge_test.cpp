@@ -67,8 +67,7 @@ TEST(PageBridge, InvokeScriptGuardsItsOriginAndTopDocument) {
 
 TEST(PageBridge, AnswersGoBackToTheirDocumentWithThePagesOwnId) {
   Hooks hooks;
-  PageBridge bridge(kOrigin, [](std::string_view name, const json& args) { return dispatch(name, args); },
-                    hooks.make());
+  PageBridge bridge(kOrigin, dispatch, hooks.make());
   // Two documents (a reload) using the same page id: each answer keeps both.
   bridge.receive(kPage, call("doc-1", 1, "health_check"));
   bridge.receive(kPage, call("doc-2", 1, "Health_Check"));
@@ -84,6 +83,62 @@ TEST(PageBridge, AnswersGoBackToTheirDocumentWithThePagesOwnId) {
   // Settling again posts nothing twice.
   bridge.settle();
   EXPECT_EQ(hooks.posted.size(), 2u);
+}
+
+// Progress goes to the call's document with the page's id while the call is
+// pending, before its answer; once answered (or for a call the bridge no
+// longer holds) it goes nowhere. A reloaded document's calls keep their own
+// token, so the page drops what was meant for the one before.
+TEST(PageBridge, ProgressReachesItsPendingCallAndNeverFollowsTheAnswer) {
+  Hooks hooks;
+  std::promise<void> release;
+  const auto released = release.get_future().share();
+  std::mutex mutex;
+  ProgressSink kept;  // the first call's sink, used again after it answered
+  PageBridge bridge(kOrigin, [&](std::string_view name, const json& args, const ProgressSink& progress) -> Answer {
+    progress(json{{"step", 1}});
+    progress(json{{"step", 2}});
+    if (name == "held") {
+      released.wait();
+      const std::lock_guard lock(mutex);
+      kept = progress;
+    }
+    return json(args.value("n", 0));
+  }, hooks.make());
+  bridge.receive(kPage, call("doc-1", 4, "held", {{"n", 1}}));
+  ASSERT_TRUE(hooks.settle_after(bridge, 2));
+  EXPECT_EQ(hooks.posted, (std::vector<json>{json::parse(R"({"document":"doc-1","id":4,"progress":{"step":1}})"),
+                                             json::parse(R"({"document":"doc-1","id":4,"progress":{"step":2}})")}));
+  EXPECT_EQ(bridge.pending(), 1u);
+
+  // The page reloads and its new document calls with the same page id.
+  bridge.receive(kPage, call("doc-2", 4, "quick", {{"n", 2}}));
+  release.set_value();
+  ASSERT_TRUE(hooks.settle_after(bridge, 6));
+  EXPECT_EQ(bridge.pending(), 0u);
+  ASSERT_EQ(hooks.posted.size(), 6u);
+  EXPECT_EQ(hooks.posted[2], json::parse(R"({"document":"doc-1","id":4,"ok":true,"value":1})"));
+  EXPECT_EQ(hooks.posted[3], json::parse(R"({"document":"doc-2","id":4,"progress":{"step":1}})"));
+  EXPECT_EQ(hooks.posted[4], json::parse(R"({"document":"doc-2","id":4,"progress":{"step":2}})"));
+  EXPECT_EQ(hooks.posted[5], json::parse(R"({"document":"doc-2","id":4,"ok":true,"value":2})"));
+
+  // Progress of a call that has answered reaches the mailbox but no page.
+  {
+    const std::lock_guard lock(mutex);
+    ASSERT_TRUE(kept);
+    kept(json{{"step", 3}});
+  }
+  ASSERT_TRUE(hooks.settle_after(bridge, 7));
+  EXPECT_EQ(hooks.posted.size(), 6u);
+}
+
+TEST(PageBridge, InvokeScriptHandsProgressToItsCallbackWithoutSettling) {
+  const std::string script = invoke_script(kOrigin);
+  EXPECT_NE(script.find("(command, args, onProgress)"), std::string::npos);
+  // The progress branch returns before the call is taken off the pending table.
+  const auto progress = script.find("'progress' in m");
+  ASSERT_NE(progress, std::string::npos);
+  EXPECT_LT(progress, script.find("pending.delete(m.id)"));
 }
 
 TEST(PageBridge, RefusesForeignPagesAndCallsItCannotServe) {
@@ -109,7 +164,7 @@ TEST(PageBridge, RefusesForeignPagesAndCallsItCannotServe) {
     SCOPED_TRACE(c.name);
     Hooks hooks;
     bool ran = false;
-    PageBridge bridge(kOrigin, [&](std::string_view, const json&) -> Answer {
+    PageBridge bridge(kOrigin, [&](std::string_view, const json&, const ProgressSink&) -> Answer {
       ran = true;
       return json::object();
     }, hooks.make());
@@ -153,8 +208,7 @@ TEST(PageBridge, ArgumentsAreDecodedBeforeAnyToolOrSocket) {
       {"check_common_ports", {{"target", "8.8.8.8"}, {"confirmed", true}}, kNotLocal},
   };
   Hooks hooks;
-  PageBridge bridge(kOrigin, [](std::string_view name, const json& args) { return dispatch(name, args); },
-                    hooks.make());
+  PageBridge bridge(kOrigin, dispatch, hooks.make());
   std::uint64_t id = 0;
   for (const auto& [command, args, error] : cases) bridge.receive(kPage, call("d", ++id, command, args));
   ASSERT_TRUE(hooks.settle_after(bridge, static_cast<int>(cases.size())));
@@ -180,7 +234,7 @@ TEST(PageBridge, ClosingWithACallPendingCancelsItAndPostsNothing) {
     hooks.cancelled = true;
     released = true;
   };
-  PageBridge bridge(kOrigin, [&](std::string_view, const json&) -> Answer {
+  PageBridge bridge(kOrigin, [&](std::string_view, const json&, const ProgressSink&) -> Answer {
     if (runs++ == 0) started.set_value();
     while (!released) std::this_thread::sleep_for(1ms);
     return failure("cancelled");

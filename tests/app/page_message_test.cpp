@@ -66,7 +66,7 @@ TEST(PageMessage, ArgumentsThatCannotBeReadAreAnsweredWithTheCallsId) {
     EXPECT_EQ(message->call.id, 8u);
     bool ran = false;
     const auto answer = answer_call(
-        [&](std::string_view, const json&) -> Answer {
+        [&](std::string_view, const json&, const ProgressSink&) -> Answer {
           ran = true;
           return json::object();
         },
@@ -89,7 +89,7 @@ TEST(PageMessage, DeeplyNestedArgumentsAreAnsweredWithTheRefusal) {
   EXPECT_EQ(message->call.id, 4u);
   EXPECT_EQ(message->call.command, "health_check");
   EXPECT_FALSE(message->call.args_fault.empty());
-  const auto answer = answer_call([](std::string_view, const json&) -> Answer { return json::object(); },
+  const auto answer = answer_call([](std::string_view, const json&, const ProgressSink&) -> Answer { return json::object(); },
                                   message->call);
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.text, "invalid args for command health_check: nested deeper than 64 levels");
@@ -121,6 +121,13 @@ TEST(PageMessage, AnswersCarryTheDocumentIdAndValueOrFailureText) {
   // A failure text cut inside a UTF-8 sequence still makes a valid message.
   const std::string cut = encode_page_answer("d1", PageAnswer{3, false, std::string("詳細", 4)});
   EXPECT_TRUE(json::accept(cut));
+}
+
+TEST(PageMessage, ProgressCarriesTheDocumentIdAndValueWithoutOk) {
+  EXPECT_EQ(encode_page_progress("d1", 42, R"({"id":"gateway","status":"ok"})"),
+            R"({"document":"d1","id":42,"progress":{"id":"gateway","status":"ok"}})");
+  const json back = json::parse(encode_page_progress("d\"2", 1, R"("ルーター")"));
+  EXPECT_EQ(back, json::parse(R"({"document":"d\"2","id":1,"progress":"ルーター"})"));
 }
 
 }  // namespace

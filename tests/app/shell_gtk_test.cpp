@@ -78,14 +78,19 @@ fs::path standin_site(const std::string& name, int delay_ms) {
   return site;
 }
 
-Answer run_slow_or_dispatch(std::string_view name, const json& args) {
+Answer run_slow_or_dispatch(std::string_view name, const json& args, const ProgressSink& progress) {
+  if (name == "steps") {
+    progress(json{{"n", 1}});
+    progress(json{{"n", 2}});
+    return json("done");
+  }
   if (name == "slow") {
     SystemRunner runner;
     const auto run = runner.run_tool("ping", {"-n", "1", "127.0.0.1"});
     if (!run.ok()) return failure(run.error());
     return json("slept");
   }
-  return dispatch(name, args);
+  return dispatch(name, args, progress);
 }
 
 class GtkShellTest : public ::testing::Test {
@@ -151,6 +156,122 @@ TEST_F(GtkShellTest, SlowCommandKeepsTheUiThreadFreeAndLaterCallsWait) {
   EXPECT_EQ(order.json_text, R"(["slow:slept","health:ok"])") << order.error;
   // Two seconds of a blocked command; the UI thread went on ticking.
   EXPECT_GE(ticks, 10);
+}
+
+// Progress reaches the call's callback before its answer settles the
+// promise; progress carrying another document's token (the page before a
+// reload) calls nothing.
+TEST_F(GtkShellTest, ProgressReachesItsCallbackBeforeTheAnswer) {
+  const auto seen = run_js(shell_.web_view(),
+                           "const seen = [];"
+                           "const slow = window.__korrin_invoke('slow', {}, (p) => seen.push('slow:' + JSON.stringify(p)));"
+                           "for (let id = 1; id <= 3; id++) window.__korrin_receive({document: 'before-reload', id, progress: 9});"
+                           "const v = await window.__korrin_invoke('steps', {}, (p) => seen.push(p.n));"
+                           "seen.push(v, await slow);"
+                           "seen.push(await window.__korrin_invoke('steps', {}));"
+                           "return seen;");
+  EXPECT_EQ(seen.json_text, R"([1,2,"done","slept","done"])") << seen.error;
+}
+
+// Keys that would reload the page or step its history never reach it;
+// typing and the editing keys do. The context menu loses its reload and
+// history entries and keeps copy and select all.
+TEST(GtkKeys, ReloadAndHistoryKeysAreSwallowedEditingKeysAreNot) {
+  const auto none = static_cast<GdkModifierType>(0);
+  const struct {
+    guint keyval;
+    GdkModifierType state;
+    bool swallowed;
+  } cases[] = {
+      {GDK_KEY_F5, none, true},
+      {GDK_KEY_F5, GDK_CONTROL_MASK, true},
+      {GDK_KEY_r, GDK_CONTROL_MASK, true},
+      {GDK_KEY_R, static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK), true},
+      {GDK_KEY_Left, GDK_MOD1_MASK, true},
+      {GDK_KEY_Right, GDK_MOD1_MASK, true},
+      {GDK_KEY_Back, none, true},
+      {GDK_KEY_Forward, none, true},
+      {GDK_KEY_Reload, none, true},
+      {GDK_KEY_r, none, false},
+      {GDK_KEY_R, GDK_SHIFT_MASK, false},
+      {GDK_KEY_c, GDK_CONTROL_MASK, false},
+      {GDK_KEY_v, GDK_CONTROL_MASK, false},
+      {GDK_KEY_a, GDK_CONTROL_MASK, false},
+      {GDK_KEY_Left, none, false},
+      {GDK_KEY_Left, GDK_SHIFT_MASK, false},
+      {GDK_KEY_Left, GDK_CONTROL_MASK, false},
+      {GDK_KEY_BackSpace, none, false},
+      {GDK_KEY_F6, none, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(reloads_or_navigates(c.keyval, c.state), c.swallowed) << gdk_keyval_name(c.keyval) << " " << c.state;
+  }
+}
+
+// A key press as the display would deliver it to the view.
+gboolean press(GtkWidget* widget, guint keyval, GdkModifierType state) {
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+  event->key.send_event = TRUE;
+  event->key.time = GDK_CURRENT_TIME;
+  event->key.state = state;
+  event->key.keyval = keyval;
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  GdkDisplay* display = gtk_widget_get_display(widget);
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) && count > 0) {
+    event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    event->key.group = static_cast<guint8>(keys[0].group);
+  }
+  g_free(keys);
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+  gboolean handled = FALSE;
+  g_signal_emit_by_name(widget, "key-press-event", &event->key, &handled);
+  gdk_event_free(event);
+  return handled;
+}
+
+TEST_F(GtkShellTest, ReloadKeysAndMenuEntriesNeverReachThePage) {
+  GtkWidget* view = GTK_WIDGET(shell_.web_view());
+  gtk_widget_grab_focus(view);
+  const auto marked = run_js(shell_.web_view(),
+                             "window.__visit = 'kept'; window.__keys = [];"
+                             "window.addEventListener('keydown', (e) => window.__keys.push((e.ctrlKey ? 'C-' : '') + e.key));"
+                             "return true;");
+  ASSERT_EQ(marked.json_text, "true") << marked.error;
+  const auto ctrl = GDK_CONTROL_MASK;
+  EXPECT_TRUE(press(view, GDK_KEY_F5, static_cast<GdkModifierType>(0)));
+  EXPECT_TRUE(press(view, GDK_KEY_r, ctrl));
+  EXPECT_TRUE(press(view, GDK_KEY_R, static_cast<GdkModifierType>(ctrl | GDK_SHIFT_MASK)));
+  EXPECT_TRUE(press(view, GDK_KEY_Left, GDK_MOD1_MASK));
+  press(view, GDK_KEY_x, static_cast<GdkModifierType>(0));
+  press(view, GDK_KEY_a, ctrl);
+  const auto keys = run_js(shell_.web_view(),
+                           "for (let i = 0; i < 100 && window.__keys.length < 2; i++) await new Promise((r) => setTimeout(r, 20));"
+                           "await new Promise((r) => setTimeout(r, 300));"
+                           "return [window.__visit, window.__keys];");
+  EXPECT_EQ(keys.json_text, R"(["kept",["x","C-a"]])") << keys.error;
+
+  WebKitContextMenu* menu = webkit_context_menu_new();
+  for (const auto action : {WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD,
+                            WEBKIT_CONTEXT_MENU_ACTION_STOP, WEBKIT_CONTEXT_MENU_ACTION_RELOAD,
+                            WEBKIT_CONTEXT_MENU_ACTION_COPY, WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL}) {
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(action));
+  }
+  auto* hit = static_cast<WebKitHitTestResult*>(g_object_new(WEBKIT_TYPE_HIT_TEST_RESULT, nullptr));
+  GdkEvent* click = gdk_event_new(GDK_BUTTON_PRESS);
+  gboolean suppressed = TRUE;
+  g_signal_emit_by_name(view, "context-menu", menu, click, hit, &suppressed);
+  EXPECT_FALSE(suppressed);  // the menu still opens
+  std::vector<WebKitContextMenuAction> left;
+  for (GList* at = webkit_context_menu_get_items(menu); at != nullptr; at = at->next) {
+    left.push_back(webkit_context_menu_item_get_stock_action(static_cast<WebKitContextMenuItem*>(at->data)));
+  }
+  EXPECT_EQ(left, (std::vector<WebKitContextMenuAction>{WEBKIT_CONTEXT_MENU_ACTION_COPY,
+                                                        WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL}));
+  gdk_event_free(click);
+  g_object_unref(hit);
+  g_object_unref(menu);
 }
 
 TEST_F(GtkShellTest, PagePolicyRefusesInlineScriptAndEval) {

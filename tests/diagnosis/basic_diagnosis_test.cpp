@@ -64,6 +64,14 @@ MatchingRunner office_runner() {
   };
 }
 
+// The office answer of a run with nothing waiting, apart from its times.
+std::string undisturbed_office_answer() {
+  MatchingRunner runner = office_runner();
+  ScriptedConnector connector;
+  ScriptedHttp http{HttpAnswer{200, "", "Microsoft Connect Test"}};
+  return to_json(untimed(run_basic_diagnosis(runner, connector, http, direct))).dump();
+}
+
 TEST(BasicDiagnosis, OfficeRunsEveryToolOnce) {
   MatchingRunner runner = office_runner();
   ScriptedConnector connector;
@@ -121,11 +129,52 @@ TEST(BasicDiagnosis, IndependentPartsRunAtOnceAndThePingFollowsTheGateway) {
   EXPECT_TRUE(gave_up.empty()) << "waited in vain: " << ::testing::PrintToString(gave_up);
   expect_shape(items);
   // The same answer as without any overlap.
-  MatchingRunner plain = office_runner();
-  ScriptedConnector plain_connector;
-  ScriptedHttp plain_http{HttpAnswer{200, "", "Microsoft Connect Test"}};
-  EXPECT_EQ(to_json(untimed(items)).dump(),
-            to_json(untimed(run_basic_diagnosis(plain, plain_connector, plain_http, direct))).dump());
+  EXPECT_EQ(to_json(untimed(items)).dump(), undisturbed_office_answer());
+}
+
+// Each item is told as it finishes, in the order the checks finish, and the
+// answer is what a run without listener gives. Here the configuration items
+// come first, then the router ping; the name lookup answers only after the
+// ping item was told, the Wi-Fi read after the lookup item, the internet
+// probe after the Wi-Fi item.
+TEST(BasicDiagnosis, TellsEachItemAsItsCheckFinishes) {
+  MatchingRunner runner = office_runner();
+  ScriptedConnector connector;
+  testing::Arrivals told;
+  std::mutex mutex;
+  std::vector<std::string> order;
+  std::vector<DiagnosticResult> progress;
+  std::vector<std::string> gave_up;
+  const auto after = [&](const std::string& who, const std::string& item) {
+    if (told.wait_for({item})) return;
+    const std::lock_guard lock(mutex);
+    gave_up.push_back(who);
+  };
+  runner.on_call = [&](const testing::Invocation& call) {
+    if (call[0] == "netsh") after("netsh", "dns-resolve");
+    if (call[0] == "powershell" && call[6].find("Resolve-DnsName") != std::string::npos) after("dns", "gateway-ping");
+  };
+  connector.on_connect = [&] { after("internet", "wifi"); };
+  ScriptedHttp http{HttpAnswer{200, "", "Microsoft Connect Test"}};
+  const auto items = run_basic_diagnosis(runner, connector, http, direct, [&](const DiagnosticResult& item) {
+    {
+      const std::lock_guard lock(mutex);
+      order.push_back(item.id);
+      progress.push_back(item);
+    }
+    told.arrive(item.id);
+  });
+  EXPECT_TRUE(gave_up.empty()) << "waited in vain: " << ::testing::PrintToString(gave_up);
+  expect_shape(items);
+  EXPECT_EQ(order, (std::vector<std::string>{"adapter", "ip-config", "gateway", "dns", "gateway-ping", "dns-resolve",
+                                             "wifi", "internet-reachability"}));
+  // Every told item is the answer's own.
+  for (const auto& item : progress) {
+    const auto same = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.id == item.id; });
+    ASSERT_NE(same, items.end());
+    EXPECT_EQ(item, *same);
+  }
+  EXPECT_EQ(to_json(untimed(items)).dump(), undisturbed_office_answer());
 }
 
 // The Wi-Fi read hangs and is killed at its limit (short here); every other

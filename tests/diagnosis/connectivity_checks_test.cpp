@@ -96,8 +96,8 @@ TEST(GatewayPing, Outcomes) {
       {exited(0, kReplyJapanese), DiagnosticStatus::ok, "ルーターから応答がありました。", "所要時間", ""},
       {exited(0, kUnreachable), DiagnosticStatus::error, no_reply_summary, "結果", "到達不能"},
       {exited(0, ""), DiagnosticStatus::error, no_reply_summary, "結果", "到達不能"},
-      {exited(1, kTimedOut), DiagnosticStatus::error, no_reply_summary, "結果", "終了コード Some(1)"},
-      {exited(-1, kReply), DiagnosticStatus::error, no_reply_summary, "結果", "終了コード Some(-1)"},
+      {exited(1, kTimedOut), DiagnosticStatus::error, no_reply_summary, "結果", "終了コード 1"},
+      {exited(-1, kReply), DiagnosticStatus::error, no_reply_summary, "結果", "終了コード -1"},
   };
   for (const auto& c : cases) {
     ScriptedRunner runner{c.run};

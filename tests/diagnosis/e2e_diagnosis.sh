@@ -73,6 +73,49 @@ assert gp["status"] == "error" and gp["summary"] == "ルーターから応答が
 assert ev("gateway-ping") == {"送信先": "192.168.10.1", "確認方法": "ping 1 回", "結果": "到達不能"}, gp
 '
 
+# --progress: each item on stderr as one JSON line as its check finishes, the
+# same answer on stdout. With a name lookup that takes 10 s, the configuration
+# items (together, in their order) and the router ping are out long before it.
+slow="$work/slow-lookup"
+mkdir "$slow"
+cp "$office"/* "$slow"/
+{ echo "powershell | Resolve-DnsName | 0 | dns-resolve.txt | - | 10000"; cat "$office/rules"; } >"$slow/rules"
+unshare -n sh -c 'ip link set lo up
+  PATH="$0:$PATH" KORRIN_STANDIN_SITE="$1" exec /usr/bin/python3 - "$2" "$3" "$4" <<'"'"'PY'"'"'
+import json, subprocess, sys, time
+cli, out, timed = sys.argv[1], sys.argv[2], sys.argv[3]
+start = time.monotonic()
+p = subprocess.Popen([cli, "--progress", "run_basic_diagnosis"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+lines = [(round(time.monotonic() - start, 3), line.decode("utf-8")) for line in p.stderr]
+answer = p.stdout.read()
+assert p.wait() == 0
+open(out, "wb").write(answer)
+json.dump(lines, open(timed, "w"))
+PY' "$standins" "$slow" "$cli" "$work/slow.json" "$work/slow-progress.json"
+diagnose "$slow" plain
+: >"$work/slow.log"
+check slow '
+plain = json.load(open(sys.argv[1].replace("slow.json", "plain.json"), encoding="utf-8"))
+def untimed(i):
+    return {**i, "ranAt": "-", "evidence": [e if e["label"] != "所要時間" else {**e, "value": "-"} for e in i["evidence"]]}
+assert [untimed(i) for i in items] == [untimed(i) for i in plain], "stdout differs with --progress"
+timed = json.load(open(sys.argv[1].replace("slow.json", "slow-progress.json"), encoding="utf-8"))
+assert all(line.endswith("\n") and "\n" not in line[:-1] for _, line in timed), timed
+told = [(at, json.loads(line)) for at, line in timed]
+# Every item once, each the answer'"'"'s own.
+assert sorted(i["id"] for _, i in told) == sorted(ids), [i["id"] for _, i in told]
+assert all(i == by[i["id"]] for _, i in told), "a told item differs from the answer"
+at = {i["id"]: t for t, i in told}
+order = [i["id"] for _, i in told]
+first = order.index("adapter")
+assert order[first:first + 4] == ["adapter", "ip-config", "gateway", "dns"], order
+assert order.index("gateway-ping") < order.index("dns-resolve"), order
+assert at["dns-resolve"] >= 9.5, at
+for early in ["adapter", "ip-config", "gateway", "dns", "gateway-ping", "wifi"]:
+    assert at[early] < 5, (early, at)
+print("slow lookup: router %.2f s, address %.2f s, lookup %.2f s" % (at["gateway"], at["ip-config"], at["dns-resolve"]))
+'
+
 # No tools at all: every start fails, eight items all the same.
 mkdir "$work/empty"
 unshare -n sh -c 'ip link set lo up; PATH="$0" exec "$1" run_basic_diagnosis' "$work/empty" "$cli" >"$work/none.json"

@@ -1,5 +1,8 @@
 // Test host for the built page: serves ui/dist on 127.0.0.1 and answers the
-// page's calls, either through korrin-cli (KORRIN_CLI) or from a fake.
+// page's calls, either through korrin-cli (KORRIN_CLI) or from a fake. A call
+// is answered as lines of JSON: {"progress": value} for each progress value
+// while it runs, then {ok, value, error}, so window.__korrin_invoke(command,
+// args, onProgress) behaves as the shells' does.
 import { execFile } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
@@ -27,14 +30,30 @@ const TYPES = {
 
 // Installed in the page before its script runs, as every host does.
 export const INIT_SCRIPT = `
-window.__korrin_invoke = (command, args) =>
-  fetch(${JSON.stringify(INVOKE_PATH)}, {
+window.__korrin_invoke = async (command, args, onProgress) => {
+  const response = await fetch(${JSON.stringify(INVOKE_PATH)}, {
     method: 'POST',
     headers: { 'content-type': 'application/json' },
     body: JSON.stringify({ command, args: args ?? {} }),
-  })
-    .then((r) => r.json())
-    .then((a) => (a.ok ? a.value : Promise.reject(a.error)));
+  });
+  const reader = response.body.pipeThrough(new TextDecoderStream()).getReader();
+  let buffered = '';
+  for (;;) {
+    const { value, done } = await reader.read();
+    if (done) throw 'the test host ended the call without an answer';
+    buffered += value;
+    for (let end; (end = buffered.indexOf('\\n')) >= 0; ) {
+      const m = JSON.parse(buffered.slice(0, end));
+      buffered = buffered.slice(end + 1);
+      if (!('progress' in m)) {
+        reader.cancel();
+        if (m.ok) return m.value;
+        throw m.error;
+      }
+      if (typeof onProgress === 'function') onProgress(m.progress);
+    }
+  }
+};
 `;
 
 export function fakeAnswer(command) {
@@ -45,10 +64,15 @@ export function fakeAnswer(command) {
 }
 
 // exit 0: the JSON on stdout; exit 1: the failure text on stderr without its
-// final line feed; anything else is a fault of the host or the CLI.
-export function cliAnswer(cli, command, args, env = process.env) {
+// final line feed; anything else is a fault of the host or the CLI. Run with
+// --progress: each JSON line on stderr goes to `progress` as it arrives and
+// is no part of the failure text.
+export function cliAnswer(cli, command, args, env = process.env, progress = () => {}) {
   return new Promise((resolve) => {
-    execFile(cli, [command, JSON.stringify(args ?? {})], { encoding: 'utf8', maxBuffer: 16 << 20, env }, (err, stdout, stderr) => {
+    let told = '';
+    let pendingLine = '';
+    const child = execFile(cli, ['--progress', command, JSON.stringify(args ?? {})], { encoding: 'utf8', maxBuffer: 16 << 20, env }, (err, stdout) => {
+      const stderr = told + pendingLine;
       const code = err ? err.code : 0;
       if (code === 0) {
         try {
@@ -62,10 +86,27 @@ export function cliAnswer(cli, command, args, env = process.env) {
         resolve({ ok: false, error: `korrin-cli ${command} ended with ${code ?? err.signal}: ${stderr.trim()}`, fault: true });
       }
     });
+    // Progress lines are JSON objects; the failure text is prose.
+    child.stderr.on('data', (chunk) => {
+      pendingLine += chunk;
+      for (let end; (end = pendingLine.indexOf('\n')) >= 0; ) {
+        const line = pendingLine.slice(0, end + 1);
+        pendingLine = pendingLine.slice(end + 1);
+        let value;
+        try {
+          value = line.startsWith('{') ? JSON.parse(line) : undefined;
+        } catch {
+          value = undefined;
+        }
+        if (value === undefined) told += line;
+        else progress(value);
+      }
+    });
   });
 }
 
-// Starts the host; answer(command, args) gives {ok, value} or {ok, error}.
+// Starts the host; answer(command, args, progress) gives {ok, value} or
+// {ok, error}, and may call progress(value) any number of times before.
 export async function startHost({ root, answer, onCall = () => {} }) {
   let queue = Promise.resolve();
   const server = createServer((req, res) => {
@@ -83,10 +124,15 @@ export async function startHost({ root, answer, onCall = () => {} }) {
         }
         // Served one at a time in arrival order, as the native side does.
         queue = queue.then(async () => {
-          const a = await answer(call.command, call.args);
+          res.writeHead(200, { 'content-type': 'application/x-ndjson; charset=utf-8' });
+          let answered = false;
+          const progress = (value) => {
+            if (!answered) res.write(JSON.stringify({ progress: value }) + '\n');
+          };
+          const a = await answer(call.command, call.args, progress);
+          answered = true;
           onCall(call, a);
-          res.writeHead(200, { 'content-type': 'application/json; charset=utf-8' });
-          res.end(JSON.stringify({ ok: a.ok, value: a.value, error: a.error }));
+          res.end(JSON.stringify({ ok: a.ok, value: a.value, error: a.error }) + '\n');
         });
       });
       return;

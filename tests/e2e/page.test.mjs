@@ -39,7 +39,7 @@ const answer =
     ? async (command) => fakeAnswer(command)
     : mode === 'sample'
       ? async (command, args) => sampleAnswer(command, args)
-      : (command, args) => cliAnswer(cli, command, args, cliEnv);
+      : (command, args, progress) => cliAnswer(cli, command, args, cliEnv, progress);
 
 // Commands the native side does not have yet: their views are checked the
 // way the fake checks them, by the bridge's not-found text in the error line.

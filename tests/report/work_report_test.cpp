@@ -108,6 +108,9 @@ WorkReportInput decoded(const json& args) {
   WorkReportInput in;
   in.masked = args.at("masked").get<bool>();
   if (args.contains("diagnosis")) in.diagnosis = must(decode_results(args["diagnosis"]));
+  if (args.contains("diagnosisBefore") && !args["diagnosisBefore"].is_null()) {
+    in.diagnosis_before = must(decode_results(args["diagnosisBefore"]));
+  }
   if (args.contains("stability")) in.stability = must(decode_stability_result(args["stability"]));
   if (args.contains("ping")) in.ping = must(decode_continuous_ping(args["ping"]));
   if (args.contains("wifi")) in.wifi = must(decode_wifi_scan_result(args["wifi"]));
@@ -180,6 +183,59 @@ TEST(WorkReportText, EachSectionAlone) {
     for (int i = 0; i < 6; ++i) expected += std::string(keys[i]) == key ? section : std::string(kNotDone[i]);
     EXPECT_EQ(text, expected);
   }
+}
+
+// A re-run keeps the first run: section 1 lists it as 作業前 with the local
+// time it ran, then the current run as 作業後. Without a first run (absent,
+// null or empty) the section is what one run gives.
+TEST(WorkReportText, ADiagnosisRunTwiceListsBothRuns) {
+  const std::string before_items =
+      "## Wi-Fi 接続 [注意]\r\n状態: 電波が弱い\r\n考えられること: 距離\r\n障害物\r\n次にすること: 近づく\r\n"
+      "確認した情報:\r\n- SSID: <b>Office</b>\r\n- アダプター: Wi-Fi 2\r\n- BSSID: aa:bb-cc:dd-ee:ff\r\n\r\n";
+  const json after = to_json(std::vector<DiagnosticResult>{
+      make_result("wifi", "Wi-Fi 接続", DiagnosticStatus::ok, "良好", "なし", "なし", {}, "1797426000")});
+  const std::string after_items = "## Wi-Fi 接続 [正常]\r\n状態: 良好\r\n考えられること: なし\r\n次にすること: なし\r\n\r\n";
+  const std::string ran = local_time_text(local_time_at(std::chrono::system_clock::from_time_t(1797425858)));
+
+  const json one_run = {{"masked", false}, {"diagnosis", after}};
+  const std::string single = report_of(one_run);
+  ASSERT_EQ(section_of(single, 1), "# 1 基本診断\r\n" + after_items);
+  for (const json& none : {json(nullptr), json::array()}) {
+    json args = one_run;
+    args["diagnosisBefore"] = none;
+    EXPECT_EQ(report_of(args), single) << none.dump();
+  }
+
+  const std::pair<json, std::string> cases[] = {
+      {{{"masked", false}, {"diagnosis", after}, {"diagnosisBefore", diagnosis_json()}},
+       "# 1 基本診断\r\n作業前 (" + ran + ")\r\n" + before_items + "作業後\r\n" + after_items},
+      {{{"masked", false}, {"diagnosisBefore", diagnosis_json()}},
+       "# 1 基本診断\r\n作業前 (" + ran + ")\r\n" + before_items + "作業後\r\n未実施\r\n\r\n"},
+  };
+  for (const auto& [args, section] : cases) {
+    SCOPED_TRACE(args.dump());
+    const std::string text = report_of(args);
+    EXPECT_EQ(section_of(text, 1), section);
+    EXPECT_EQ(text.substr(text.find("# 2 ")), single.substr(single.find("# 2 ")));
+  }
+
+  // A ranAt that is no time reads as not taken; masking covers both runs.
+  json odd = diagnosis_json();
+  odd[0]["ranAt"] = "yesterday";
+  const std::string masked = report_of({{"masked", true}, {"diagnosis", diagnosis_json()}, {"diagnosisBefore", odd}});
+  EXPECT_NE(masked.find("\r\n作業前 (未取得)\r\n"), std::string::npos);
+  EXPECT_EQ(masked.find("Office"), std::string::npos);
+  EXPECT_EQ(masked.find("Wi-Fi 2"), std::string::npos);
+
+  // The command reads the key like `diagnosis`.
+  const auto built = dispatch("build_work_report", {{"masked", false}, {"diagnosis", after}, {"diagnosisBefore", diagnosis_json()}});
+  ASSERT_TRUE(built.ok()) << built.error();
+  EXPECT_EQ(section_of(built.value().get<std::string>(), 1),
+            "# 1 基本診断\r\n作業前 (" + ran + ")\r\n" + before_items + "作業後\r\n" + after_items);
+  const auto refused = dispatch("build_work_report", {{"masked", false}, {"diagnosisBefore", 5}});
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().rfind("invalid args `diagnosisBefore` for command `build_work_report`: ", 0), 0u)
+      << refused.error();
 }
 
 TEST(WorkReportText, WifiListsTheStrongestTenAndTheChannels) {

@@ -73,10 +73,15 @@ TEST(HttpExchange, ChunkedTestPageConfirmsTheInternet) {
     Expected<HttpAnswer> get(const std::string& host, std::string_view path, std::chrono::milliseconds bound) override {
       return http_exchange(server, host, path, MonotonicClock::now() + bound);
     }
+    Expected<HttpAnswer> get_through(const ProxyServer&, const std::string&, std::string_view,
+                                     std::chrono::milliseconds) override {
+      return failure("no proxy here");
+    }
   } http;
   OneShotServer server(chunked, Then::answer_and_hold);
   http.server = server.endpoint();
-  const auto item = internet_reachability_item(connector, http, "7");
+  DirectOnly direct;
+  const auto item = internet_reachability_item(connector, http, direct, "7");
   EXPECT_EQ(item.status, DiagnosticStatus::ok);
   EXPECT_EQ(item.summary, "外部ネットワークへ接続できました。");
   EXPECT_EQ(server.request(),

@@ -213,8 +213,8 @@ TEST(CapToolText, CutsAtACharacterBoundaryAndNamesTheSize) {
 }
 
 TEST(ExitCodeAndElapsed, Texts) {
-  EXPECT_EQ(exit_code_text(1), "Some(1)");
-  EXPECT_EQ(exit_code_text(-1), "Some(-1)");
+  EXPECT_EQ(exit_code_text(1), "終了コード 1");
+  EXPECT_EQ(exit_code_text(-1), "終了コード -1");
   using namespace std::chrono;
   EXPECT_EQ(whole_ms(nanoseconds(1'999'600'000)), 1999u);
   EXPECT_EQ(whole_ms(nanoseconds(999'999)), 0u);

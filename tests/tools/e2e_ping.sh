@@ -118,7 +118,7 @@ check scripted5 '
 assert rc == 0 and (out["sent"], out["received"], out["lossPercent"]) == (5, 4, 20), out
 assert [s["sequence"] for s in out["samples"]] == [1, 2, 3, 4, 5]
 assert [s["success"] for s in out["samples"]] == [True, True, False, True, True], out
-assert messages(out)[2] == "応答なし (Some(1))"
+assert messages(out)[2] == "応答なし (終了コード 1)"
 assert all(s["elapsedMs"] >= 60 for s in out["samples"]), out
 ok = [s["elapsedMs"] for s in out["samples"] if s["success"]]
 assert out["averageMs"] == sum(ok) // 4, out
@@ -148,7 +148,7 @@ assert calls == [], calls
 
 call unknown "$office" ping_once '{"target":"nosuch.invalid","sequence":1}'
 check unknown '
-assert rc == 0 and out["sample"]["success"] is False and out["sample"]["message"] == "応答なし (Some(1))", out
+assert rc == 0 and out["sample"]["success"] is False and out["sample"]["message"] == "応答なし (終了コード 1)", out
 '
 
 # A dead host on the local subnet: the local stack answers, ping exits 0.
@@ -169,7 +169,7 @@ down=$(site down "ping | * | 1 | timeout-en.txt | -")
 call down "$down" run_limited_ping_check
 check down '
 assert rc == 0 and (out["sent"], out["received"], out["lossPercent"], out["averageMs"], out["maxMs"]) == (10, 0, 100, None, None), out
-assert messages(out) == ["応答なし (Some(1))"] * 10 and len(pings) == 10
+assert messages(out) == ["応答なし (終了コード 1)"] * 10 and len(pings) == 10
 '
 
 # IPv6 replies carry no TTL: the exit status decides.

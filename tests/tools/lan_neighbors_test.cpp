@@ -28,9 +28,9 @@ TEST(ReadNeighborTable, RunsArpAndExplainsFailures) {
       {"success", {{"arp", exited(0, rows)}}, 1, "LAN 内で既に確認済みの端末情報を読み取りました。"},
       {"success without rows", {{"arp", exited(0, "")}}, 0, "LAN 内で既に確認済みの端末情報を読み取りました。"},
       {"exit 1 with rows printed", {{"arp", exited(1, rows)}}, 0,
-       "LAN 内端末情報を読み取れませんでした。終了コード: Some(1)"},
+       "LAN 内端末情報を読み取れませんでした。終了コード 1"},
       {"negative exit code", {{"arp", exited(-1, rows)}}, 0,
-       "LAN 内端末情報を読み取れませんでした。終了コード: Some(-1)"},
+       "LAN 内端末情報を読み取れませんでした。終了コード -1"},
       {"start failure", {}, 0,
        "LAN 内端末情報の読み取りに失敗しました: The system cannot find the file specified. (os error 2)"},
   };

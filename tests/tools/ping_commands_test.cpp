@@ -116,11 +116,11 @@ TEST(GatewayStabilityCheck, MixedFailedAndUnstartableSeries) {
       {{reply(), timed_out(), reply(), unreachable(), reply()},
        3,
        40,
-       {"応答あり", "応答なし (Some(1))", "応答あり", "応答なし (到達不能)", "応答あり"}},
+       {"応答あり", "応答なし (終了コード 1)", "応答あり", "応答なし (到達不能)", "応答あり"}},
       {{timed_out(), timed_out(), unreachable(), timed_out(), timed_out()},
        0,
        100,
-       {"応答なし (Some(1))", "応答なし (Some(1))", "応答なし (到達不能)", "応答なし (Some(1))", "応答なし (Some(1))"}},
+       {"応答なし (終了コード 1)", "応答なし (終了コード 1)", "応答なし (到達不能)", "応答なし (終了コード 1)", "応答なし (終了コード 1)"}},
       {{failure(kNotFound), failure(kNotFound), failure(kNotFound), failure(kNotFound), failure(kNotFound)},
        0,
        100,
@@ -227,7 +227,7 @@ TEST(PingOnce, CallersSequenceReplacesTheSeriesNumber) {
     EXPECT_EQ(to_json(*result).dump(),
               R"({"target":"192.168.10.1","sample":{"sequence":)" + std::to_string(sequence) +
                   R"(,"success":false,"elapsedMs":)" + std::to_string(result->sample.elapsed_ms) +
-                  R"x(,"message":"応答なし (Some(1))"}})x");
+                  R"x(,"message":"応答なし (終了コード 1)"}})x");
   }
 }
 
@@ -315,10 +315,10 @@ TEST(RunPingSeries, OutcomeOfEachAttempt) {
       {ping_fixture(0, "unreachable-en.txt"), false, "応答なし (到達不能)"},
       {ping_fixture(0, "unreachable-ja-cp932.txt"), false, "応答なし (到達不能)"},
       {exited(0), false, "応答なし (到達不能)"},
-      {ping_fixture(1, "timeout-en.txt"), false, "応答なし (Some(1))"},
-      {ping_fixture(1, "timeout-ipv6-en.txt"), false, "応答なし (Some(1))"},
-      {ping_fixture(1, "unknown-host-en.txt"), false, "応答なし (Some(1))"},
-      {exited(-1, decoded_fixture("ping/reply-en.txt")), false, "応答なし (Some(-1))"},
+      {ping_fixture(1, "timeout-en.txt"), false, "応答なし (終了コード 1)"},
+      {ping_fixture(1, "timeout-ipv6-en.txt"), false, "応答なし (終了コード 1)"},
+      {ping_fixture(1, "unknown-host-en.txt"), false, "応答なし (終了コード 1)"},
+      {exited(-1, decoded_fixture("ping/reply-en.txt")), false, "応答なし (終了コード -1)"},
       {failure(kNotFound), false, "実行エラー: " + kNotFound},
   };
   for (const auto& c : cases) {

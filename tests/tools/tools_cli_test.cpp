@@ -192,7 +192,7 @@ TEST(ToolsCli, NeighbourTableFailuresAndJapaneseOutput) {
   const auto site = make_site(scratch, "arp | -a | 1 | empty.txt | -\n", {{"empty.txt", fixture("arp/empty-en.txt")}});
   const auto failed = run_cli("read_lan_neighbors", site);
   EXPECT_EQ(failed.answer.dump(),
-            R"j({"count":0,"devices":[],"message":"LAN 内端末情報を読み取れませんでした。終了コード: Some(1)"})j");
+            R"j({"count":0,"devices":[],"message":"LAN 内端末情報を読み取れませんでした。終了コード 1"})j");
 
   Scratch empty;
   const auto missing = run_cli("read_lan_neighbors", site, empty.path().string());

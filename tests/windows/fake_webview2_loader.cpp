@@ -187,7 +187,7 @@ struct ProcessFailedArgs : Object<ICoreWebView2ProcessFailedEventArgs> {
   }
 };
 
-struct Settings : Object<ICoreWebView2Settings> {
+struct Settings : Object<ICoreWebView2Settings3> {
   static HRESULT put(const char* name, BOOL value) {
     log_line(std::string("setting ") + name + "=" + (value ? "1" : "0"));
     return S_OK;
@@ -198,8 +198,16 @@ struct Settings : Object<ICoreWebView2Settings> {
   HRESULT STDMETHODCALLTYPE put_IsWebMessageEnabled(BOOL v) override { return put("IsWebMessageEnabled", v); }
   SKIP(07) SKIP(08) SKIP(09) SKIP(10) SKIP(11)
   HRESULT STDMETHODCALLTYPE put_AreDevToolsEnabled(BOOL v) override { return put("AreDevToolsEnabled", v); }
-  SKIP(13) SKIP(14) SKIP(15) SKIP(16) SKIP(17)
+  SKIP(13)
+  HRESULT STDMETHODCALLTYPE put_AreDefaultContextMenusEnabled(BOOL v) override {
+    return put("AreDefaultContextMenusEnabled", v);
+  }
+  SKIP(15) SKIP(16) SKIP(17)
   HRESULT STDMETHODCALLTYPE put_IsZoomControlEnabled(BOOL v) override { return put("IsZoomControlEnabled", v); }
+  SKIP(19) SKIP(20) SKIP(21) SKIP(22) SKIP(23)
+  HRESULT STDMETHODCALLTYPE put_AreBrowserAcceleratorKeysEnabled(BOOL v) override {
+    return put("AreBrowserAcceleratorKeysEnabled", v);
+  }
 };
 
 struct WebView;
