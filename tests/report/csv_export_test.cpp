@@ -193,7 +193,7 @@ constexpr const char* kLanHeader = "IP アドレス,MAC アドレス,ベンダ�
 constexpr const char* kPortHeader = "ポート,サービス,結果,所要時間(ms)";
 
 TEST(CsvText, EachKindPlainAndMasked) {
-  const TokyoTime tokyo;
+  [[maybe_unused]] const TokyoTime tokyo;
   const struct {
     const char* kind;
     json data;
