@@ -1,6 +1,7 @@
 #include "model/lan_records.hpp"
 
 #include "model/json_fields.hpp"
+#include "model/ping_records.hpp"
 
 namespace korrin {
 namespace {
@@ -23,7 +24,7 @@ PortCheckItem decode_port(const json& v) {
       {"label", [](P& p, const json& f) { p.label = read::text(f); }},
       {"open", [](P& p, const json& f) { p.open = read::boolean(f); }},
       {"status", [](P& p, const json& f) { p.status = read::text(f); }},
-      {"elapsedMs", [](P& p, const json& f) { p.elapsed_ms = read::unsigned_integer(f); }},
+      {"elapsedMs", [](P& p, const json& f) { p.elapsed_ms = read::unsigned_integer(f, kMaxSampleMs, kMaxSampleMsText); }},
   };
   return decode_record(v, "PortCheckItem", fields);
 }

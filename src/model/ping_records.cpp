@@ -33,7 +33,7 @@ PingSample decode_sample(const json& v) {
   static constexpr Field<S> fields[] = {
       {"sequence", [](S& s, const json& f) { s.sequence = read::unsigned_integer(f); }},
       {"success", [](S& s, const json& f) { s.success = read::boolean(f); }},
-      {"elapsedMs", [](S& s, const json& f) { s.elapsed_ms = read::unsigned_integer(f); }},
+      {"elapsedMs", [](S& s, const json& f) { s.elapsed_ms = read::unsigned_integer(f, kMaxSampleMs, kMaxSampleMsText); }},
       {"message", [](S& s, const json& f) { s.message = read::text(f); }},
   };
   return decode_record(v, "PingSample", fields);

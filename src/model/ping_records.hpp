@@ -5,12 +5,19 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/expected.hpp"
 #include "base/json.hpp"
 
 namespace korrin {
+
+// The longest sample time the record decoders take back: one day. Nothing
+// measured here takes that long, and a report's figures stay sane. The second
+// names the bound in the decoder's reason.
+inline constexpr std::uint64_t kMaxSampleMs = 86'400'000;
+inline constexpr std::string_view kMaxSampleMsText = "at most 86400000";
 
 // One attempt of a series.
 struct PingSample {
