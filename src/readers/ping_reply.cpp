@@ -52,7 +52,7 @@ bool is_pingable_target(std::string_view target) {
   for (const char c : target) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
   }
-  return true;
+  return target.find("\xEF\xBF\xBD") == std::string_view::npos;
 }
 
 std::chrono::milliseconds ping_time_limit(std::uint32_t timeout_ms) {

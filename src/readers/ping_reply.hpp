@@ -28,7 +28,8 @@ bool is_echo_reply(const ToolOutput& output, std::string_view target);
 
 // False for a text that ping would not read as one target: one starting with
 // "-" or "/" (an option: "-t" pings without end) or holding a control
-// character U+0000-U+001F or U+007F (a NUL cuts the argument short).
+// character U+0000-U+001F or U+007F (a NUL cuts the argument short), or
+// U+FFFD, which the readers put in place of such a character.
 bool is_pingable_target(std::string_view target);
 
 // How long one ping run may take: its reply time-out and 1 s to start and
