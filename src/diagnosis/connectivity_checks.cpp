@@ -135,7 +135,7 @@ DiagnosticResult dns_resolve_item(ProcessRunner& runner, std::string_view ran_at
   return make_result(id, title, DiagnosticStatus::ok, "Web サイト名を IP アドレスに変換できました。",
                      "DNS は少なくとも基本的な名前解決に応答しています。", "次にインターネット側へ接続できるか確認します。",
                      {make_evidence(label::checked_at, kDnsTestName),
-                      make_evidence(label::resolved_ip, non_blank_or(trim(run->stdout_text), "取得済み")),
+                      make_evidence(label::resolved_ip, non_blank_or(tool_field(trim(run->stdout_text)), "取得済み")),
                       make_evidence(label::elapsed, ms_text(elapsed))},
                      ran_at);
 }

@@ -10,6 +10,7 @@
 #include "base/expected.hpp"
 #include "base/json.hpp"
 #include "model/json_fields.hpp"
+#include "model/ping_records.hpp"
 
 namespace korrin {
 
@@ -83,7 +84,7 @@ inline PortCheckItem decode_port(const json& v) {
       {"label", [](P& p, const json& f) { p.label = read::text(f); }},
       {"open", [](P& p, const json& f) { p.open = read::boolean(f); }},
       {"status", [](P& p, const json& f) { p.status = read::text(f); }},
-      {"elapsedMs", [](P& p, const json& f) { p.elapsed_ms = read::unsigned_integer(f); }},
+      {"elapsedMs", [](P& p, const json& f) { p.elapsed_ms = read::unsigned_integer(f, kMaxSampleMs, kMaxSampleMsText); }},
   };
   return decode_record(v, "PortCheckItem", fields);
 }

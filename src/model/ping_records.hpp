@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/expected.hpp"
@@ -13,6 +14,12 @@
 #include "model/json_fields.hpp"
 
 namespace korrin {
+
+// The longest sample time the record decoders take back: one day. Nothing
+// measured here takes that long, and a report's figures stay sane. The second
+// names the bound in the decoder's reason.
+inline constexpr std::uint64_t kMaxSampleMs = 86'400'000;
+inline constexpr std::string_view kMaxSampleMsText = "at most 86400000";
 
 // One attempt of a series.
 struct PingSample {
@@ -114,7 +121,7 @@ inline PingSample decode_sample(const json& v) {
   static constexpr Field<S> fields[] = {
       {"sequence", [](S& s, const json& f) { s.sequence = read::unsigned_integer(f); }},
       {"success", [](S& s, const json& f) { s.success = read::boolean(f); }},
-      {"elapsedMs", [](S& s, const json& f) { s.elapsed_ms = read::unsigned_integer(f); }},
+      {"elapsedMs", [](S& s, const json& f) { s.elapsed_ms = read::unsigned_integer(f, kMaxSampleMs, kMaxSampleMsText); }},
       {"message", [](S& s, const json& f) { s.message = read::text(f); }},
       {"takenAt", [](S& s, const json& f) { s.taken_at_ms = read::optional_unsigned(f); }, false},
   };

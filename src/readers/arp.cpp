@@ -123,7 +123,8 @@ std::vector<LanNeighbor> parse_neighbor_table(std::string_view text) {
   devices.reserve(kept);
   for (std::size_t i = 0; i < kept; ++i) {
     const Row& r = rows[i];
-    devices.push_back({std::string(r.ip_text), std::string(r.mac_text), std::string(r.entry_type),
+    // Address, MAC and interface are checked shapes; the type is any word.
+    devices.push_back({std::string(r.ip_text), std::string(r.mac_text), tool_field(r.entry_type),
                        non_blank_or(r.interface, kUnknown)});
   }
   return devices;

@@ -29,8 +29,8 @@ std::string text_field(const json& object, const char* key) {
   const auto found = object.find(key);
   if (found == object.end()) return {};
   const json& value = *found;
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number() || value.is_boolean()) return value.dump();
+  if (value.is_string()) return tool_field(value.get_ref<const std::string&>());
+  if (value.is_number() || value.is_boolean()) return tool_field(value.dump());
   return {};
 }
 
@@ -40,7 +40,7 @@ std::vector<std::string> dns_field(const json& object) {
   if (found == object.end() || !found->is_array()) return servers;
   for (const json& entry : *found) {
     if (entry.is_string() && !entry.get_ref<const std::string&>().empty()) {
-      servers.push_back(entry.get<std::string>());
+      servers.push_back(tool_field(entry.get_ref<const std::string&>()));
     }
   }
   return servers;

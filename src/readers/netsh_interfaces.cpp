@@ -59,7 +59,7 @@ WifiLinkInfo parse_wlan_interfaces(std::string_view stdout_text) {
     WifiLinkInfo& link = blocks.back();
     std::string* field = field_for(link, key);
     if (field == nullptr) continue;
-    *field = trim(line.substr(colon + 1));
+    *field = tool_field(trim(line.substr(colon + 1)));
     if (field == &link.signal) *field = without_spaces(std::move(*field));
     block_has_fields = true;
   }

@@ -33,7 +33,7 @@ class NetworkListParser {
     const auto colon = text.find(':');
     if (colon == std::string::npos) return;
     const std::string key = trim(std::string_view(text).substr(0, colon));
-    std::string value = trim(std::string_view(text).substr(colon + 1));
+    std::string value = tool_field(trim(std::string_view(text).substr(colon + 1)));
 
     if (is_numbered_key(key, "SSID")) {
       finish_network();
@@ -45,6 +45,10 @@ class NetworkListParser {
       authentication_ = std::move(value);
     } else if (is_numbered_key(key, "BSSID")) {
       finish_network();
+      if (++headers_ > kMaxReadNetworks) {
+        done_ = true;
+        return;
+      }
       current_ = WifiNetwork{non_blank_or(network_name_, kHidden), std::move(value), "", "", "", "", authentication_};
     } else if (current_) {
       // English and Japanese keys; some builds print the radio type as 無線の種類.
@@ -59,6 +63,9 @@ class NetworkListParser {
       }
     }
   }
+
+  // True at the header past the bound: the rest of the text is not read.
+  bool done() const { return done_; }
 
   std::vector<WifiNetwork> finish() {
     finish_network();
@@ -81,6 +88,8 @@ class NetworkListParser {
   }
 
   std::vector<WifiNetwork> networks_;
+  std::size_t headers_ = 0;
+  bool done_ = false;
   std::string network_name_;
   std::string authentication_;
   std::optional<WifiNetwork> current_;
@@ -117,7 +126,10 @@ std::int32_t signal_sort_value(std::string_view signal) {
 
 std::vector<WifiNetwork> parse_network_list(std::string_view text) {
   NetworkListParser parser;
-  for (const std::string_view line : lines_of(text)) parser.line(line);
+  for (const std::string_view line : lines_of(text)) {
+    parser.line(line);
+    if (parser.done()) break;
+  }
   auto networks = parser.finish();
   sort_by_signal(networks);
   if (networks.size() > kMaxNetworks) networks.resize(kMaxNetworks);

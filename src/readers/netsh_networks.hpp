@@ -19,6 +19,10 @@ inline constexpr std::string_view kUnknownValue = "不明";
 // At most this many networks per parsed text and in the answer.
 inline constexpr std::size_t kMaxNetworks = 30;
 
+// At most this many access point headers of one listing are read; the rest
+// of the text is not, so a flooded listing costs no more than this.
+inline constexpr std::size_t kMaxReadNetworks = 1000;
+
 // A route to the listing: program and arguments.
 struct ScanRoute {
   std::string program;
@@ -35,7 +39,8 @@ std::int32_t signal_sort_value(std::string_view signal);
 // computed once per entry, not once per comparison.
 void sort_by_signal(std::vector<WifiNetwork>& networks);
 
-// One listing text to its access points, strongest first, at most 30.
+// One listing text to its access points, strongest first, at most 30, from
+// its first 1,000 access point headers.
 std::vector<WifiNetwork> parse_network_list(std::string_view text);
 
 // One route's listing: its access points, or nothing when the tool did not

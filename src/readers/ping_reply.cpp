@@ -32,8 +32,11 @@ PingSample read_ping(ProcessRunner& runner, const std::string& target, std::uint
   PingSample sample;
   sample.sequence = sequence;
   sample.elapsed_ms = ping.elapsed_ms;
-  if (!run) {
-    sample.message = "実行エラー: " + run.error();
+  if (!run && run.error() == time_limit_text(ping_time_limit(timeout_ms))) {
+    // Ended at its bound: as the system's own ping says of a lost reply.
+    sample.message = "応答なし (タイムアウト)";
+  } else if (!run) {
+    sample.message = "実行エラー: " + cap_tool_text(run.error());
   } else if (is_echo_reply(*run, target)) {
     sample.success = true;
     sample.message = "応答あり";
@@ -51,12 +54,17 @@ bool is_pingable_target(std::string_view target) {
   for (const char c : target) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
   }
-  return true;
+  return target.find("\xEF\xBF\xBD") == std::string_view::npos;
+}
+
+std::chrono::milliseconds ping_time_limit(std::uint32_t timeout_ms) {
+  return std::chrono::milliseconds(timeout_ms) + std::chrono::seconds(1);
 }
 
 PingRun run_ping(ProcessRunner& runner, const std::string& target, std::uint32_t timeout_ms) {
   const auto start = MonotonicClock::now();
-  ToolRun run = runner.run_tool("ping", {"-n", "1", "-w", std::to_string(timeout_ms), target});
+  ToolRun run =
+      runner.run_tool_within("ping", {"-n", "1", "-w", std::to_string(timeout_ms), target}, ping_time_limit(timeout_ms));
   const auto elapsed = elapsed_ms(start);
   return PingRun{std::move(run), elapsed};
 }

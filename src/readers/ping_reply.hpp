@@ -7,6 +7,7 @@
 // alone decides. An exchange is IPv6 when the target is written as an IPv6
 // address or when ping's first line names one (a host name such as
 // "localhost" may resolve to ::1).
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,11 +28,17 @@ bool is_echo_reply(const ToolOutput& output, std::string_view target);
 
 // False for a text that ping would not read as one target: one starting with
 // "-" or "/" (an option: "-t" pings without end) or holding a control
-// character U+0000-U+001F or U+007F (a NUL cuts the argument short).
+// character U+0000-U+001F or U+007F (a NUL cuts the argument short), or
+// U+FFFD, which the readers put in place of such a character.
 bool is_pingable_target(std::string_view target);
 
+// How long one ping run may take: its reply time-out and 1 s to start and
+// end. A ping still running then is ended, so a hung ping costs no more.
+std::chrono::milliseconds ping_time_limit(std::uint32_t timeout_ms);
+
 // One run of "ping -n 1 -w <timeout_ms> <target>", the target passed
-// unchanged as one argument, and its whole milliseconds, start-up included.
+// unchanged as one argument, within ping_time_limit, and its whole
+// milliseconds, start-up included.
 struct PingRun {
   ToolRun run;
   std::uint64_t elapsed_ms = 0;
@@ -39,7 +46,8 @@ struct PingRun {
 PingRun run_ping(ProcessRunner& runner, const std::string& target, std::uint32_t timeout_ms);
 
 // One attempt of run_ping as a sample with `sequence`. Never fails: a start
-// failure, no reply or an unreachable answer become the sample's message.
+// failure, no reply, an unreachable answer or a run ended at its time limit
+// (no reply) become the sample's message.
 PingSample read_ping(ProcessRunner& runner, const std::string& target, std::uint64_t sequence,
                      std::uint32_t timeout_ms);
 

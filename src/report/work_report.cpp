@@ -15,8 +15,10 @@ constexpr std::string_view kNotDone = "未実施";
 // How many access points the report lists, strongest first.
 constexpr std::size_t kReportedNetworks = 10;
 
-// Prints the report's fields: identifying ones masked whole, free texts
-// masked when they hold an address.
+// Prints the report's fields: identifying ones masked whole, every other
+// field read or sent back through the value tests of mask_value (a figure or
+// status word stays as it is). Only texts this file makes itself are printed
+// as they are.
 struct Printer {
   bool masked;
   const VendorOf& vendor_of;
@@ -121,14 +123,16 @@ void wifi_lines(std::vector<std::string>& lines, const WorkReportInput& in, cons
     lines.push_back("アクセスポイント: " + std::to_string(r.count) + " 件");
     lines.push_back("チャネル別:");
     for (const auto& c : r.channel_summary) {
-      lines.push_back("- ch " + c.channel + ": " + std::to_string(c.count) + " 件 / 最強 " + c.strongest_signal);
+      lines.push_back("- ch " + print.text(c.channel) + ": " + std::to_string(c.count) + " 件 / 最強 " +
+                      print.text(c.strongest_signal));
     }
     const std::size_t shown = std::min(r.networks.size(), kReportedNetworks);
     lines.push_back("電波の強い順 (" + std::to_string(shown) + " 件):");
     for (std::size_t i = 0; i < shown; ++i) {
       const auto& n = r.networks[i];
-      lines.push_back("- " + print.id(n.ssid) + " / " + print.id(n.bssid) + " / ch " + n.channel + " / " + n.signal +
-                      " / " + n.band + " / " + n.authentication + print.vendor(n.bssid));
+      lines.push_back("- " + print.id(n.ssid) + " / " + print.id(n.bssid) + " / ch " + print.text(n.channel) + " / " +
+                      print.text(n.signal) + " / " + print.text(n.band) + " / " + print.text(n.authentication) +
+                      print.vendor(n.bssid));
     }
   }
   lines.emplace_back();
@@ -142,7 +146,7 @@ void lan_lines(std::vector<std::string>& lines, const WorkReportInput& in, const
     lines.push_back(print.text(r.message));
     lines.push_back("機器: " + std::to_string(r.count) + " 件");
     for (const auto& d : r.devices) {
-      lines.push_back("- " + print.id(d.ip_address) + " / " + print.id(d.mac_address) + " / " + d.entry_type +
+      lines.push_back("- " + print.id(d.ip_address) + " / " + print.id(d.mac_address) + " / " + print.text(d.entry_type) +
                       " / IF " + print.id(d.interface) + print.vendor(d.mac_address));
     }
   }
@@ -156,7 +160,7 @@ void port_lines(std::vector<std::string>& lines, const WorkReportInput& in, cons
     const auto& r = *in.ports;
     lines.push_back("対象: " + print.id(r.target));
     for (const auto& p : r.ports) {
-      lines.push_back("- " + std::to_string(p.port) + " " + p.label + ": " + p.status + " (" +
+      lines.push_back("- " + std::to_string(p.port) + " " + print.text(p.label) + ": " + print.text(p.status) + " (" +
                       std::to_string(p.elapsed_ms) + " ms)");
     }
     lines.push_back(print.text(r.message));

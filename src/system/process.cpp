@@ -1,10 +1,23 @@
 #include "system/process.hpp"
 
+#include <algorithm>
+
 namespace korrin {
 
 ToolRun ProcessRunner::run_powershell_script(const std::string& script) {
   return run_tool("powershell",
                   {"-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-Command", script});
+}
+
+ToolRun ProcessRunner::run_tool_within(const std::string& program, const std::vector<std::string>& arguments,
+                                       std::chrono::milliseconds) {
+  return run_tool(program, arguments);
+}
+
+ToolRun SystemRunner::run_tool_within(const std::string& program, const std::vector<std::string>& arguments,
+                                      std::chrono::milliseconds time_limit) {
+  SystemRunner bounded(RunnerLimits{std::min(time_limit, limits_.time_limit), limits_.stream_cap});
+  return bounded.run_tool(program, arguments);
 }
 
 std::string time_limit_text(std::chrono::milliseconds limit) {

@@ -33,6 +33,12 @@ class ProcessRunner {
   // argument; stdin is the null device. Blocks until exit and end of output.
   virtual ToolRun run_tool(const std::string& program, const std::vector<std::string>& arguments) = 0;
 
+  // run_tool, with a tool still running after `time_limit` ended and
+  // reported as at the runner's own limit (time_limit_text), whichever limit
+  // is shorter. Runners without limits of their own (fakes) just run it.
+  virtual ToolRun run_tool_within(const std::string& program, const std::vector<std::string>& arguments,
+                                  std::chrono::milliseconds time_limit);
+
   // powershell -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command <script>
   ToolRun run_powershell_script(const std::string& script);
 };
@@ -50,6 +56,8 @@ class SystemRunner final : public ProcessRunner {
  public:
   explicit SystemRunner(RunnerLimits limits = {}) : limits_(limits) {}
   ToolRun run_tool(const std::string& program, const std::vector<std::string>& arguments) override;
+  ToolRun run_tool_within(const std::string& program, const std::vector<std::string>& arguments,
+                          std::chrono::milliseconds time_limit) override;
 
  private:
   RunnerLimits limits_;

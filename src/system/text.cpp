@@ -69,12 +69,50 @@ std::vector<std::string_view> split_white_space(std::string_view text) {
   return words;
 }
 
+namespace {
+
+bool is_replaced_control(unsigned char c) { return c < 0x20 && c != '\t' && c != '\r' && c != '\n'; }
+
+std::string without_controls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (is_replaced_control(static_cast<unsigned char>(c))) {
+      out += kReplacement;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string cap_tool_text(std::string_view text, std::size_t cap) {
-  if (text.size() <= cap) return std::string(text);
+  if (text.size() <= cap) return without_controls(text);
   std::size_t end = cap;
   // Back to the first byte of the character that does not fit.
   while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return std::string(text.substr(0, end)) + "\u2026 (" + std::to_string(text.size()) + " bytes)";
+  return without_controls(text.substr(0, end)) + "\u2026 (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string tool_text(std::string_view text, std::size_t cap) {
+  constexpr std::string_view kEllipsis = "\u2026";
+  std::string out;
+  std::size_t i = 0;
+  // Only what can be kept is read: a 10 MB text costs no more than `cap`.
+  while (i < text.size()) {
+    const std::size_t length = utf8_sequence_at(text, i).length;
+    const bool control = is_replaced_control(static_cast<unsigned char>(text[i]));
+    const std::size_t width = control ? kReplacement.size() : length;
+    if (out.size() + width > cap) break;
+    out.append(control ? kReplacement : text.substr(i, length));
+    i += length;
+  }
+  if (i == text.size()) return out;
+  while (!out.empty() && out.size() + kEllipsis.size() > cap) out.resize(last_code_point_start(out));
+  if (out.size() + kEllipsis.size() <= cap) out += kEllipsis;
+  return out;
 }
 
 std::string ascii_lower(std::string_view text) {

@@ -98,8 +98,21 @@ inline constexpr std::size_t kToolTextCap = 4096;
 
 // `text` when it fits in `cap` bytes; else its first characters up to `cap`
 // bytes, cut at a character boundary, then "…" and the whole size:
-// "<kept>… (16777216 bytes)". For error texts taken from a tool.
+// "<kept>… (16777216 bytes)". For error texts taken from a tool; controls
+// are replaced as by tool_text.
 std::string cap_tool_text(std::string_view text, std::size_t cap = kToolTextCap);
+
+// Bytes of one field read from a tool (a name, a state, an address) and of
+// one free text (a message) kept in a record.
+inline constexpr std::size_t kToolFieldCap = 256;
+inline constexpr std::size_t kToolFreeTextCap = 4096;
+
+// A text read from a tool, fit for a record: each NUL and other C0 control
+// but tab, CR and LF becomes U+FFFD (raw ESC or NUL must not reach a report
+// file), and a text past `cap` bytes keeps its first characters, cut at a
+// character boundary, and ends in "…", at most `cap` bytes in all.
+std::string tool_text(std::string_view text, std::size_t cap);
+inline std::string tool_field(std::string_view text) { return tool_text(text, kToolFieldCap); }
 
 // An exit code as messages show it: 終了コード 1, 終了コード -1.
 std::string exit_code_text(std::int32_t code);

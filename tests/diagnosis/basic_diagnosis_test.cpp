@@ -9,6 +9,7 @@
 #include "support/fakes.hpp"
 #include "support/fixtures.hpp"
 #include "support/test_paths.hpp"
+#include "system/text.hpp"
 
 namespace korrin {
 namespace {
@@ -204,6 +205,40 @@ TEST(BasicDiagnosis, AHungToolEndsOnlyItsOwnItem) {
     if (i != 4) {
       EXPECT_EQ(got[i], expected[i]) << items[i].id;
     }
+  }
+}
+
+// Texts read from the tools are capped where they are read: a 10 MB adapter
+// alias, SSID or DNS answer, and raw NUL and ESC, do not reach the answer.
+TEST(BasicDiagnosis, HugeToolTextsGiveASmallAnswer) {
+  const std::string huge(10u << 20, 'A');
+  MatchingRunner runner{
+      {"powershell", "Get-NetIPConfiguration",
+       exited(0, R"({"InterfaceAlias":")" + huge + R"(","InterfaceDescription":"\u001b[2J\u0000Intel",)"
+                     R"("NetAdapterStatus":"Up","IPv4Address":"192.168.10.5",)"
+                     R"("IPv4DefaultGateway":"192.168.10.1","DnsServers":["192.168.10.1"]})")},
+      {"netsh", "wlan show interfaces",
+       exited(0, "    Name : Wi-Fi\r\n    State : connected\r\n    SSID : " + huge + "\r\n    Signal : 90%\r\n")},
+      {"ping", "192.168.10.1", exited(0, "Reply from 192.168.10.1: bytes=32 time=2ms TTL=64\r\n")},
+      {"powershell", "Resolve-DnsName", exited(0, huge + "\r\n")},
+  };
+  ScriptedConnector connector;
+  ScriptedHttp http{HttpAnswer{200, "", "Microsoft Connect Test"}};
+  const auto items = run_basic_diagnosis(runner, connector, http);
+  expect_shape(items);
+  const std::string answer = to_json(items).dump();
+  EXPECT_LT(answer.size(), 64u << 10);
+  EXPECT_EQ(answer.find("\\u001b"), std::string::npos);
+  EXPECT_EQ(answer.find("\\u0000"), std::string::npos);
+  EXPECT_NE(answer.find("\xEF\xBF\xBD[2J\xEF\xBF\xBDIntel"), std::string::npos);
+  const std::string kept = tool_field(huge);
+  EXPECT_EQ(kept, std::string(kToolFieldCap - 3, 'A') + "…");
+  for (const std::string_view label : {"アダプター", "SSID", "取得 IP"}) {
+    bool found = false;
+    for (const auto& item : items) {
+      for (const auto& e : item.evidence) found = found || (e.label == label && e.value == kept);
+    }
+    EXPECT_TRUE(found) << label;
   }
 }
 

@@ -122,6 +122,17 @@ TEST(IpConfiguration, FieldRules) {
   EXPECT_EQ(b, AdapterConfig{});
 }
 
+// Raw controls become U+FFFD and each field is cut at 256 bytes where it is read.
+TEST(IpConfiguration, ControlsReplacedAndFieldsCapped) {
+  const std::string huge(10u << 20, 'A');
+  const auto a = parse_ip_configuration(R"({"InterfaceAlias":")" + huge + R"(","InterfaceDescription":"a\u0000b\u001bc",)"
+                                        R"("DnsServers":[")" + huge + R"("]})");
+  ASSERT_TRUE(a.ok()) << a.error();
+  EXPECT_EQ(a->interface_alias, std::string(253, 'A') + "…");
+  EXPECT_EQ(a->interface_description, "a\uFFFDb\uFFFDc");
+  EXPECT_EQ(a->dns_servers, std::vector<std::string>{std::string(253, 'A') + "…"});
+}
+
 TEST(IpConfiguration, NoCandidateIsNoAdapterWithoutError) {
   for (const std::string output : {"[]", "null", "\"Wi-Fi\"", "5", "true", " \r\n[]\r\n"}) {
     EXPECT_EQ(parse_ip_configuration(output), AdapterConfig{}) << output;

@@ -91,6 +91,14 @@ TEST(WifiLink, KeysAndValues) {
             (std::vector<std::string>{"未取得", "55%", "未取得", "802.11ac", "36", "未取得"}));
 }
 
+// Raw controls become U+FFFD and a field is cut at 256 bytes where it is read.
+TEST(WifiLink, ControlsReplacedAndFieldsCapped) {
+  const auto link = parse_wlan_interfaces("    State : connected\r\n    SSID : Of" + std::string(1, '\0') +
+                                          "fice\x1b[31m\r\n    Channel : " + std::string(1u << 20, '6') + "\r\n");
+  EXPECT_EQ(link.ssid, "Of\uFFFDfice\uFFFD[31m");
+  EXPECT_EQ(link.channel, std::string(253, '6') + "…");
+}
+
 // One block per interface from its Name line: the first connected one, else
 // the last one listed.
 TEST(WifiLink, InterfaceBlocks) {

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "app/dispatcher.hpp"
+#include "diagnosis/connectivity_checks.hpp"
 #include "report/evidence_mask.hpp"
+#include "support/fakes.hpp"
 
 namespace korrin {
 namespace {
+
+using testing::ScriptedConnector;
+using testing::ScriptedHttp;
 
 DiagnosticResult gateway_item() {
   return make_result("gateway", "ゲートウェイ", DiagnosticStatus::warning, "192.168.1.1 が応答しません",
@@ -120,7 +125,7 @@ TEST(EvidenceMask, Cases) {
       {"DNS", " 未取得", true},
       {"DNS", "未取得 ", true},
       {"RSSI", "未取得", false},
-      // IPv4: any run of digits and dots that is a dotted quad.
+      // IPv4: any run of digits and dots that is a dotted quad, dots around it aside.
       {"確認方法", "ping 192.168.1.1", true},
       {"結果", "10.0.0.1/24", true},
       {"結果", "応答: 8.8.8.8", true},
@@ -131,8 +136,8 @@ TEST(EvidenceMask, Cases) {
       {"結果", "0.0.0.0", true},
       {"結果", "00000000000000000000001.2.3.4", true},
       {"結果", "256.0.0.1 と 1.2.3.4", true},
-      {"結果", "192.168.1.1.", false},
-      {"結果", ".192.168.1.1", false},
+      {"結果", "192.168.1.1.", true},
+      {"結果", ".192.168.1.1", true},
       {"結果", "1.2.3.4.5", false},
       {"結果", "256.1.1.1", false},
       {"結果", "1.2.3.256", false},
@@ -141,14 +146,14 @@ TEST(EvidenceMask, Cases) {
       {"結果", "1..2.3", false},
       {"結果", "10.0.19045.1", false},
       {"結果", "-55 dBm", false},
-      // MAC: a whole word of six two-digit hex parts, ":" and "-" mixed.
+      // MAC: six two-digit hex parts, ":" and "-" mixed, bounded by any other character.
       {"MAC", "AA-BB-CC-DD-EE-FF", true},
       {"MAC", "aa:bb:cc:dd:ee:ff", true},
       {"MAC", "aa:bb-cc:dd-ee:ff", true},
       {"MAC", "0a-1B-2c-3D-4e-5F", true},
       {"結果", "物理アドレス　aa-bb-cc-dd-ee-ff\t動的", true},
-      {"MAC", "aabb.ccdd.eeff", false},
-      {"MAC", "(aa:bb:cc:dd:ee:ff)", false},
+      {"MAC", "aabb.ccdd.eeff", true},
+      {"MAC", "(aa:bb:cc:dd:ee:ff)", true},
       {"MAC", "a-bb-cc-dd-ee-ff", false},
       {"MAC", "aaa-bb-cc-dd-ee-ff", false},
       {"MAC", "aa-bb-cc-dd-ee-ff-00", false},
@@ -162,6 +167,69 @@ TEST(EvidenceMask, Cases) {
     const std::string expected = c.masked ? std::string(kMaskText) : std::string(c.value);
     EXPECT_EQ(mask_evidence_value(c.label, c.value), expected) << "label '" << c.label << "', value '" << c.value << "'";
   }
+}
+
+// What a masked report prints for values that hide an address inside a word
+// or a URL; values of ours, figures and times stay.
+TEST(EvidenceMask, AddressesInsideWordsAndUrls) {
+  const std::string m(kMaskText);
+  const std::pair<std::string, std::string> cases[] = {
+      // The login page's Location: query and fragment go, the host only when it is an address.
+      {"接続テスト: HTTP 302 http://portal.example/guest/?ap=0a:3c:5e:71:20:11&id=4a:7e:21:9c:05:d3&ssid=SITE-OFFICE",
+       "接続テスト: HTTP 302 http://portal.example/guest/?" + m},
+      {"接続テスト: HTTP 302 http://192.168.77.7/login?ssid=SITE-OFFICE", "接続テスト: HTTP 302 http://" + m + "/login?" + m},
+      {"HTTP 302 https://[fe80::1%12]:8443/p#ssid=SITE", "HTTP 302 https://" + m + "/p#" + m},
+      {"HTTP 302 http://guest:pw@portal.example:8080", "HTTP 302 http://portal.example"},
+      {"HTTP 302 //portal.example/a?b=SITE", "HTTP 302 //portal.example/a?" + m},
+      {"HTTP 302 /login?ssid=SITE-OFFICE", "HTTP 302 /login?" + m},
+      {"接続テスト: HTTP 302 http://login.guest.example/portal", "接続テスト: HTTP 302 http://login.guest.example/portal"},
+      // An address left in the path masks the whole value.
+      {"HTTP 302 http://portal.example/ap/0a-3c-5e-71-20-11/", m},
+      // Addresses bounded by other characters.
+      {"no reply for 192.168.77.7.", m},
+      {"BSSID:0a:3c:5e:71:20:11", m},
+      {"アクセスポイント (0a:3c:5e:71:20:11)", m},
+      {"mac=0a-3c-5e-71-20-11,ssid=x", m},
+      {"021a7c4e0079", m},
+      {"id 021a7c4e0079.", m},
+      {"021a.7c4e.007a", m},
+      {"fe80::1c2b:3d4e:5f60:7182", m},
+      {"fe80::1%12", m},
+      {"経由 fe80::1%12 から", m},
+      {"2001:db8:0:0:0:0:0:1", m},
+      {"::1", m},
+      {"[2001:db8::5]:443", m},
+      {"::ffff:192.0.2.1", m},
+      // Not addresses.
+      {"12:30", "12:30"},
+      {"12:30:45 に再試行", "12:30:45 に再試行"},
+      {"2026-12-16 21:57:38", "2026-12-16 21:57:38"},
+      {"応答なし (タイムアウト)", "応答なし (タイムアウト)"},
+      {"802.11ax", "802.11ax"},
+      {"WPA2-Personal", "WPA2-Personal"},
+      {"-55 dBm", "-55 dBm"},
+      {"aa:bb:cc:dd:ee:ff:00", "aa:bb:cc:dd:ee:ff:00"},
+      {"ID021a7c4e0079X", "ID021a7c4e0079X"},
+      {"a:b", "a:b"},
+      {"結果: 成功", "結果: 成功"},
+  };
+  for (const auto& [value, shown] : cases) {
+    EXPECT_EQ(mask_value(value, false), shown) << value;
+    EXPECT_EQ(mask_evidence_value("追加確認", value), shown) << value;
+  }
+}
+
+// The login-page check's own evidence, through the diagnosis report.
+TEST(ReportText, MaskedReportCutsTheLoginPageLocation) {
+  ScriptedConnector connector;
+  ScriptedHttp http{HttpAnswer{302, "http://portal.example/?ap=0a:3c:5e:71:20:11&mac=4a-7e-21-9c-05-d3&ssid=SITE-OFFICE", ""}};
+  const auto item = internet_reachability_item(connector, http, "7");
+  const std::string plain = build_report_text({item}, false);
+  ASSERT_NE(plain.find("4a-7e-21-9c-05-d3"), std::string::npos) << plain;
+  const std::string masked = build_report_text({item}, true);
+  EXPECT_NE(masked.find("- 追加確認: 接続テスト: HTTP 302 http://portal.example/?[マスク済み]\r\n"), std::string::npos)
+      << masked;
+  for (const char* part : {"0a:3c", "4a-7e", "SITE-OFFICE", "ssid"}) EXPECT_EQ(masked.find(part), std::string::npos) << part;
 }
 
 TEST(EvidenceMask, EmptySsidLineEndsAfterTheColon) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/dispatcher.hpp"
 #include "report/evidence_mask.hpp"
 #include "report/ping_figures.hpp"
@@ -336,6 +339,71 @@ TEST(WorkReportMasking, NoInputValueSurvives) {
   for (const char* part : {"Office", "Guest", "192.168.", "00-11-22", "aa:bb", "FIELD"}) {
     EXPECT_EQ(text.find(part), std::string::npos) << part;
   }
+}
+
+// Every field of every section holding an address in one of its shapes: a
+// masked report prints none of them. (Section 1 prints its evidence values
+// through the same rule; its titles and texts are the checks' own.)
+TEST(WorkReportMasking, NoAddressInAnyFieldOfAnySectionSurvives) {
+  const std::vector<std::string> hidden = {
+      "no reply for 192.168.77.7.",    "BSSID:0a:3c:5e:71:20:11",  "(4a:7e:21:9c:05:d3)",
+      "mac=021a7c4e0079,",             "021a.7c4e.007b",           "via fe80::1%12",
+      "2001:db8::77 から応答なし",      "HTTP 302 http://portal.example/?ssid=SITE-OFFICE"};
+  const char* const parts[] = {"192.168.77", "0a:3c", "4a:7e", "021a7c4e0079", "021a.7c4e",
+                               "fe80",       "2001:db8", "SITE-OFFICE"};
+  std::size_t next = 0;
+  // Each string of the record, whatever its key, takes the next hidden value.
+  std::function<void(json&)> fill = [&](json& j) {
+    if (j.is_string()) {
+      j = hidden[next++ % hidden.size()];
+    } else if (j.is_structured()) {
+      for (auto& child : j) fill(child);
+    }
+  };
+  json args = all_sections(true);
+  for (const char* section : {"stability", "ping", "wifi", "lan", "ports"}) fill(args[section]);
+  for (auto& result : args["diagnosis"]) {
+    for (auto& e : result["evidence"]) fill(e["value"]);
+  }
+  ASSERT_GT(next, 100u);
+  const std::string text = report_of(args);
+  for (const char* part : parts) EXPECT_EQ(text.find(part), std::string::npos) << part << "\n" << text;
+  // The same input unmasked shows them, in every section.
+  args["masked"] = false;
+  const std::string plain = report_of(args);
+  for (int section = 1; section <= 6; ++section) {
+    const std::string shown = section_of(plain, section);
+    EXPECT_TRUE(std::any_of(std::begin(parts), std::end(parts),
+                            [&](const char* part) { return shown.find(part) != std::string::npos; }))
+        << shown;
+  }
+}
+
+// Sample times past one day are no measurement: the decoders refuse them.
+TEST(WorkReportDecoders, SampleTimesAtMostOneDay) {
+  const std::string reason = "invalid value: integer `86400001`, expected at most 86400000";
+  json stability = stability_json();
+  json ping = ping_json();
+  json ports = ports_json();
+  EXPECT_TRUE(decode_stability_result(stability));
+  stability["samples"][0]["elapsedMs"] = 86'400'000;
+  ping["samples"][1]["elapsedMs"] = 86'400'000;
+  ports["ports"][2]["elapsedMs"] = 86'400'000;
+  EXPECT_TRUE(decode_stability_result(stability));
+  EXPECT_TRUE(decode_continuous_ping(ping));
+  EXPECT_TRUE(decode_port_check_result(ports));
+  stability["samples"][0]["elapsedMs"] = 86'400'001;
+  ping["samples"][1]["elapsedMs"] = 86'400'001;
+  ports["ports"][2]["elapsedMs"] = 86'400'001;
+  const auto a = decode_stability_result(stability);
+  const auto b = decode_continuous_ping(ping);
+  const auto c = decode_port_check_result(ports);
+  ASSERT_FALSE(a);
+  ASSERT_FALSE(b);
+  ASSERT_FALSE(c);
+  EXPECT_EQ(a.error(), reason);
+  EXPECT_EQ(b.error(), reason);
+  EXPECT_EQ(c.error(), reason);
 }
 
 TEST(WorkReportText, FileNameByLocalTime) {

@@ -212,6 +212,24 @@ TEST(CapToolText, CutsAtACharacterBoundaryAndNamesTheSize) {
   EXPECT_EQ(cap_tool_text("拒否", 2), "… (6 bytes)");
 }
 
+TEST(ToolText, ControlsReplacedAndCutAtACharacterBoundary) {
+  EXPECT_EQ(tool_field(std::string("Of\0fice\x1b[2J\x07", 12)), "Of\uFFFDfice\uFFFD[2J\uFFFD");
+  EXPECT_EQ(tool_field("tab\tCR\rLF\n\x7f"), "tab\tCR\rLF\n\x7f");
+  EXPECT_EQ(cap_tool_text(std::string("a\0b", 3)), "a\uFFFDb");
+  EXPECT_EQ(tool_field(std::string(10u << 20, 'S')), std::string(kToolFieldCap - 3, 'S') + "…");
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string(10, 'x'), std::string(10, 'x')},
+      {std::string(11, 'x'), std::string(7, 'x') + "…"},
+      {"abcd拒否", "abcd拒否"},
+      // "拒" is three bytes: with the mark it does not fit and goes whole.
+      {"abcde拒否", "abcde…"},
+      // A replacement that does not fit is cut like a character.
+      {std::string("abcdefgh\x01", 9), "abcdefg…"},
+      {std::string("ab\x01\x01\x01\x01", 6), "ab\uFFFD…"},
+  };
+  for (const auto& [text, kept] : cases) EXPECT_EQ(tool_text(text, 10), kept) << text;
+}
+
 TEST(ExitCodeAndElapsed, Texts) {
   EXPECT_EQ(exit_code_text(1), "終了コード 1");
   EXPECT_EQ(exit_code_text(-1), "終了コード -1");

@@ -8,6 +8,7 @@
 #include "app/dispatcher.hpp"
 #include "support/fakes.hpp"
 #include "support/fixtures.hpp"
+#include "support/test_paths.hpp"
 #include "readers/ip_configuration.hpp"
 
 namespace korrin {
@@ -16,6 +17,7 @@ namespace {
 using testing::exited;
 using testing::decoded_fixture;
 using testing::Invocation;
+using testing::MatchingRunner;
 using testing::ScriptedRunner;
 
 const std::string kNotFound = "The system cannot find the file specified. (os error 2)";
@@ -362,6 +364,64 @@ TEST(RunPingSeries, ElapsedIsTheWallTimeOfEachRun) {
   ASSERT_EQ(samples.size(), 3u);
   EXPECT_GE(samples[0].elapsed_ms, 40u);
   EXPECT_GE(samples[2].elapsed_ms, 25u);
+}
+
+// Every ping of the two checks runs within its reply time-out and 1 s; a
+// ping ended there counts as no reply. (The real runner ends it: below.)
+TEST(PingSeriesCommands, EachPingRunsWithinItsTimeOutAndOneSecond) {
+  struct Hung final : ProcessRunner {
+    MatchingRunner configuration{{"powershell", "", office_configuration()}};
+    std::vector<std::chrono::milliseconds> limits;
+    ToolRun run_tool(const std::string& program, const std::vector<std::string>& arguments) override {
+      return configuration.run_tool(program, arguments);
+    }
+    ToolRun run_tool_within(const std::string& program, const std::vector<std::string>& arguments,
+                            std::chrono::milliseconds limit) override {
+      if (program != "ping") return run_tool(program, arguments);
+      limits.push_back(limit);
+      return failure(time_limit_text(limit));
+    }
+  };
+  using std::chrono::seconds;
+  Hung stability;
+  const auto five = run_gateway_stability_check(stability);
+  EXPECT_EQ(stability.limits, std::vector<std::chrono::milliseconds>(5, seconds(3)));
+  EXPECT_EQ(five.received, 0u);
+  EXPECT_EQ(five.loss_percent, 100u);
+  for (const auto& s : five.samples) EXPECT_EQ(s.message, "応答なし (タイムアウト)");
+
+  Hung limited;
+  const auto ten = run_limited_ping_check(limited);
+  EXPECT_EQ(limited.limits, std::vector<std::chrono::milliseconds>(10, seconds(2)));
+  EXPECT_EQ(ten.received, 0u);
+  for (const auto& s : ten.samples) EXPECT_EQ(s.message, "応答なし (タイムアウト)");
+}
+
+// A ping that never ends, through the real runner: each attempt is ended at
+// its bound, far before the runner's own 30 s.
+TEST(RunPingSeries, AHungPingIsEndedAtItsBound) {
+  struct HungPing final : ProcessRunner {
+    SystemRunner real;
+    ToolRun run_tool(const std::string&, const std::vector<std::string>&) override {
+      ADD_FAILURE() << "ping ran without its own time limit";
+      return failure("unbounded");
+    }
+    ToolRun run_tool_within(const std::string&, const std::vector<std::string>&,
+                            std::chrono::milliseconds limit) override {
+      return real.run_tool_within(testing::helper_path("korrin-test-child"), {"sleep", "60000"}, limit);
+    }
+  } runner;
+  const auto start = MonotonicClock::now();
+  const auto samples = run_ping_series(runner, "192.168.10.1", 3, 200);
+  const auto spent = elapsed_ms(start);
+  ASSERT_EQ(samples.size(), 3u);
+  for (const auto& s : samples) {
+    EXPECT_FALSE(s.success);
+    EXPECT_EQ(s.message, "応答なし (タイムアウト)");
+    EXPECT_GE(s.elapsed_ms, 1200u);
+  }
+  // 3 × 1.2 s and the time to end each one; unbounded it would be 3 × 60 s.
+  EXPECT_LT(spent, 20'000u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/arrivals.hpp"
 #include "support/fakes.hpp"
 #include "support/fixtures.hpp"
+#include "system/text.hpp"
 
 namespace korrin {
 namespace {
@@ -126,6 +127,26 @@ TEST(ScanNearbyWifi, RunsEveryRouteAndCountsTheKeptOnes) {
   const std::vector<ChannelSummary> summary = {{"1", 2, "88%"},   {"36", 2, "85%"}, {"6", 2, "63%"},
                                                {"149", 1, "52%"}, {"11", 1, "47%"}, {"100", 1, "23%"}};
   EXPECT_EQ(result.channel_summary, summary);
+}
+
+// A flooded listing: a 10 MB SSID is cut where it is read, and past 1,000
+// access point headers nothing more of a route's output is read.
+TEST(ScanNearbyWifi, HugeListingsGiveASmallAnswer) {
+  std::string listing = "SSID 1 : " + std::string(10u << 20, 'S') + "\r\n";
+  for (int i = 0; i < 1500; ++i) {
+    char bssid[32];
+    std::snprintf(bssid, sizeof bssid, "02:00:00:00:%02x:%02x", i / 256, i % 256);
+    // The strongest come last, past the bound.
+    listing += "    BSSID " + std::to_string(i + 1) + " : " + bssid + "\r\n         Signal : " +
+               std::to_string(i < 1000 ? 10 : 99) + "%\r\n";
+  }
+  FakeRunner runner;
+  runner.answers = {{"netsh", exited(0, listing)}, {"powershell", exited(0, listing)}, {"cmd", exited(0, listing)}};
+  const auto result = scan_nearby_wifi(runner);
+  EXPECT_LT(to_json(result).dump().size(), 64u << 10);
+  ASSERT_EQ(result.networks.size(), kMaxNetworks);
+  EXPECT_EQ(result.networks.front().ssid.size(), kToolFieldCap);
+  for (const auto& n : result.networks) EXPECT_EQ(n.signal, "10%") << n.bssid;
 }
 
 const std::string kLocationDenied =
