@@ -8,6 +8,8 @@ namespace korrin {
 
 namespace {
 
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
 bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // Start of the last code point of valid UTF-8 `s` (s non-empty).

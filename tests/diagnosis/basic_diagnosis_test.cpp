@@ -208,13 +208,15 @@ TEST(BasicDiagnosis, AHungToolEndsOnlyItsOwnItem) {
   }
 }
 
-// Texts read from the tools are capped where they are read: a 10 MB adapter
-// alias, SSID or DNS answer, and raw NUL and ESC, do not reach the answer.
+// Texts read from the tools are capped where they are read: a 10 MB SSID or
+// DNS answer, an adapter alias of 900 KiB (the configuration read stops at
+// 1 MiB), and raw NUL and ESC, do not reach the answer.
 TEST(BasicDiagnosis, HugeToolTextsGiveASmallAnswer) {
   const std::string huge(10u << 20, 'A');
+  const std::string alias(900u << 10, 'A');
   MatchingRunner runner{
       {"powershell", "Get-NetIPConfiguration",
-       exited(0, R"({"InterfaceAlias":")" + huge + R"(","InterfaceDescription":"\u001b[2J\u0000Intel",)"
+       exited(0, R"({"InterfaceAlias":")" + alias + R"(","InterfaceDescription":"\u001b[2J\u0000Intel",)"
                      R"("NetAdapterStatus":"Up","IPv4Address":"192.168.10.5",)"
                      R"("IPv4DefaultGateway":"192.168.10.1","DnsServers":["192.168.10.1"]})")},
       {"netsh", "wlan show interfaces",
@@ -224,7 +226,7 @@ TEST(BasicDiagnosis, HugeToolTextsGiveASmallAnswer) {
   };
   ScriptedConnector connector;
   ScriptedHttp http{HttpAnswer{200, "", "Microsoft Connect Test"}};
-  const auto items = run_basic_diagnosis(runner, connector, http);
+  const auto items = run_basic_diagnosis(runner, connector, http, direct);
   expect_shape(items);
   const std::string answer = to_json(items).dump();
   EXPECT_LT(answer.size(), 64u << 10);

@@ -122,9 +122,10 @@ TEST(IpConfiguration, FieldRules) {
   EXPECT_EQ(b, AdapterConfig{});
 }
 
-// Raw controls become U+FFFD and each field is cut at 256 bytes where it is read.
+// Raw controls become U+FFFD and each field is cut at 256 bytes where it is
+// read (two fields of 400 KiB: the output itself stays within the read limit).
 TEST(IpConfiguration, ControlsReplacedAndFieldsCapped) {
-  const std::string huge(10u << 20, 'A');
+  const std::string huge(400u << 10, 'A');
   const auto a = parse_ip_configuration(R"({"InterfaceAlias":")" + huge + R"(","InterfaceDescription":"a\u0000b\u001bc",)"
                                         R"("DnsServers":[")" + huge + R"("]})");
   ASSERT_TRUE(a.ok()) << a.error();

@@ -223,7 +223,8 @@ TEST(EvidenceMask, AddressesInsideWordsAndUrls) {
 TEST(ReportText, MaskedReportCutsTheLoginPageLocation) {
   ScriptedConnector connector;
   ScriptedHttp http{HttpAnswer{302, "http://portal.example/?ap=0a:3c:5e:71:20:11&mac=4a-7e-21-9c-05-d3&ssid=SITE-OFFICE", ""}};
-  const auto item = internet_reachability_item(connector, http, "7");
+  DirectOnly direct;
+  const auto item = internet_reachability_item(connector, http, direct, "7");
   const std::string plain = build_report_text({item}, false);
   ASSERT_NE(plain.find("4a-7e-21-9c-05-d3"), std::string::npos) << plain;
   const std::string masked = build_report_text({item}, true);
