@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -90,15 +91,28 @@ int main(int argc, char** argv) {
 
   std::size_t earlier_calls = 0;
   if (const char* log = std::getenv("KORRIN_STANDIN_LOG")) {
+    // Calls made at once (the survey's routes) must not mix their lines:
+    // appends of several processes are not atomic under wine. A folder made
+    // beside the log is the lock; a stale one is waited out for 5 s at most.
+    const std::filesystem::path lock = std::string(log) + ".lock";
+    std::error_code error;
+    bool locked = false;
+    for (int i = 0; i < 1000 && !(locked = std::filesystem::create_directory(lock, error)); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     bool ok = false;
     std::istringstream calls(read_file(log, ok));
     for (std::string line; std::getline(calls, line);) {
       if (line == program || line.rfind(program + '\x1f', 0) == 0) ++earlier_calls;
     }
-    std::ofstream out(log, std::ios::binary | std::ios::app);
-    out << program;
-    for (std::size_t i = 1; i < args.size(); ++i) out << '\x1f' << args[i];
-    out << '\n';
+    std::string entry = program;
+    for (std::size_t i = 1; i < args.size(); ++i) entry += '\x1f' + args[i];
+    entry += '\n';
+    {
+      std::ofstream out(log, std::ios::binary | std::ios::app);
+      out << entry;
+    }
+    if (locked) std::filesystem::remove(lock, error);
   }
 
   const char* site_env = std::getenv("KORRIN_STANDIN_SITE");
