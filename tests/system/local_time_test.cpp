@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
+
+#ifndef _WIN32
+#include <sys/utsname.h>
+#endif
 
 #include "support/environment.hpp"
 
@@ -45,7 +50,18 @@ TEST(LocalTime, FixedInstantsInFixedZones) {
 }
 #endif
 
-TEST(LocalTime, ComputerNameIsRead) { EXPECT_FALSE(computer_name().empty()); }
+// The machine's own name, as the system gives it elsewhere; a machine may
+// have none (wine under a host named "."), which the reports print as 未取得.
+TEST(LocalTime, ComputerNameIsTheSystemsName) {
+#ifdef _WIN32
+  const char* expected = std::getenv("COMPUTERNAME");
+  EXPECT_EQ(computer_name(), expected == nullptr ? "" : expected);
+#else
+  struct utsname names {};
+  ASSERT_EQ(uname(&names), 0);
+  EXPECT_EQ(computer_name(), names.nodename);
+#endif
+}
 
 }  // namespace
 }  // namespace korrin
