@@ -54,9 +54,9 @@ std::uint64_t unsigned_integer(const json& v, std::uint64_t max, std::string_vie
   throw DecodeError{invalid_type_reason(v, kind)};
 }
 
-std::optional<std::uint64_t> optional_unsigned(const json& v) {
+std::optional<std::uint64_t> optional_unsigned(const json& v, std::uint64_t max, std::string_view kind) {
   if (v.is_null()) return std::nullopt;
-  return unsigned_integer(v);
+  return unsigned_integer(v, max, kind);
 }
 
 std::optional<std::string> optional_text(const json& v) {

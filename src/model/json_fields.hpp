@@ -48,7 +48,9 @@ std::uint64_t unsigned_integer(const json& v, std::uint64_t max = std::numeric_l
                                std::string_view kind = "u64");
 
 // Null: nothing; else unsigned_integer.
-std::optional<std::uint64_t> optional_unsigned(const json& v);
+std::optional<std::uint64_t> optional_unsigned(const json& v,
+                                               std::uint64_t max = std::numeric_limits<std::uint64_t>::max(),
+                                               std::string_view kind = "u64");
 
 // Null: nothing; else text.
 std::optional<std::string> optional_text(const json& v);

@@ -33,6 +33,9 @@ struct PingSample {
   // page's own stamp on the continuous ping's samples, taken back for the
   // CSV's time column; never part of an answer.
   std::optional<std::uint64_t> taken_at_ms = std::nullopt;
+  // The echo reply's own round-trip time, the latency every figure uses;
+  // nothing without a reply or when the reply gave no readable time.
+  std::optional<std::uint64_t> reply_ms = std::nullopt;
   bool operator==(const PingSample&) const = default;
 };
 
@@ -124,6 +127,8 @@ inline PingSample decode_sample(const json& v) {
       {"elapsedMs", [](S& s, const json& f) { s.elapsed_ms = read::unsigned_integer(f, kMaxSampleMs, kMaxSampleMsText); }},
       {"message", [](S& s, const json& f) { s.message = read::text(f); }},
       {"takenAt", [](S& s, const json& f) { s.taken_at_ms = read::optional_unsigned(f); }, false},
+      {"replyMs", [](S& s, const json& f) { s.reply_ms = read::optional_unsigned(f, kMaxSampleMs, kMaxSampleMsText); },
+       false},
   };
   return decode_record(v, "PingSample", fields);
 }
@@ -151,6 +156,7 @@ inline json to_json(const PingSample& sample) {
   j["success"] = sample.success;
   j["elapsedMs"] = sample.elapsed_ms;
   j["message"] = sample.message;
+  j["replyMs"] = detail::optional_ms(sample.reply_ms);
   return j;
 }
 

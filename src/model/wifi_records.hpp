@@ -3,6 +3,7 @@
 // access points of the survey and its channel summary, with both JSON
 // directions of those that cross the bridge.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ struct WifiNetwork {
   std::string band;
   std::string radio_type;
   std::string authentication;
+  // Seconds since the system last saw the access point; nothing where the
+  // listing does not say (the tools' listing).
+  std::optional<std::uint64_t> age_seconds = std::nullopt;
   bool operator==(const WifiNetwork&) const = default;
 };
 
@@ -61,6 +65,11 @@ struct WifiScanResult {
   // Empty, or why nothing could be read (kCauseLocationPermission); in JSON
   // the key `cause` follows message only when there is one.
   std::string cause;
+  // The BSSID of the PC's current link, read in the same call; nothing
+  // without a link.
+  std::optional<std::string> connected_bssid = std::nullopt;
+  // Distinct access points seen before the list was cut to its cap.
+  std::uint64_t total_seen = 0;
 };
 
 json to_json(const WifiNetwork& network);
@@ -83,6 +92,7 @@ inline WifiNetwork decode_network(const json& v) {
       {"band", [](N& n, const json& f) { n.band = read::text(f); }},
       {"radioType", [](N& n, const json& f) { n.radio_type = read::text(f); }},
       {"authentication", [](N& n, const json& f) { n.authentication = read::text(f); }},
+      {"ageSeconds", [](N& n, const json& f) { n.age_seconds = read::optional_unsigned(f); }, false},
   };
   return decode_record(v, "WifiNetwork", fields);
 }
@@ -108,6 +118,7 @@ inline json to_json(const WifiNetwork& n) {
   j["band"] = n.band;
   j["radioType"] = n.radio_type;
   j["authentication"] = n.authentication;
+  j["ageSeconds"] = n.age_seconds ? json(*n.age_seconds) : json(nullptr);
   return j;
 }
 
@@ -130,6 +141,8 @@ inline json to_json(const WifiScanResult& r) {
   j["channelSummary"] = std::move(channels);
   j["message"] = r.message;
   if (!r.cause.empty()) j["cause"] = r.cause;
+  j["connectedBssid"] = r.connected_bssid ? json(*r.connected_bssid) : json(nullptr);
+  j["totalSeen"] = r.total_seen;
   return j;
 }
 
@@ -141,6 +154,8 @@ inline Expected<WifiScanResult> decode_wifi_scan_result(const json& value) {
       {"channelSummary", [](R& r, const json& f) { r.channel_summary = read::list(f, detail::decode_channel); }},
       {"message", [](R& r, const json& f) { r.message = read::text(f); }},
       {"cause", [](R& r, const json& f) { r.cause = read::optional_text(f).value_or(""); }, false},
+      {"connectedBssid", [](R& r, const json& f) { r.connected_bssid = read::optional_text(f); }, false},
+      {"totalSeen", [](R& r, const json& f) { r.total_seen = read::unsigned_integer(f); }, false},
   };
   return decoded(value, [](const json& v) { return decode_record(v, "WifiScanResult", fields); });
 }

@@ -89,7 +89,7 @@ check once '
 assert rc == 0 and keys(out) == ["target", "sample"], out
 assert out["target"] == "127.0.0.1"
 s = out["sample"]
-assert keys(s) == ["sequence", "success", "elapsedMs", "message"] and (s["sequence"], s["success"], s["message"]) == (7, True, "応答あり"), s
+assert keys(s) == ["sequence", "success", "elapsedMs", "message", "replyMs"] and (s["sequence"], s["success"], s["message"]) == (7, True, "応答あり"), s
 assert calls == [["ping", "-n", "1", "-w", "1000", "127.0.0.1"]], calls
 '
 
@@ -161,7 +161,7 @@ assert messages(out) == ["応答なし (到達不能)"] * 5
 deadja=$(site deadja "ping | * | 0 | unreachable-ja-cp932.txt | -")
 call deadja "$deadja" ping_once '{"sequence":9}'
 check deadja '
-assert rc == 0 and out["sample"] == {"sequence": 9, "success": False, "elapsedMs": out["sample"]["elapsedMs"], "message": "応答なし (到達不能)"}, out
+assert rc == 0 and out["sample"] == {"sequence": 9, "success": False, "elapsedMs": out["sample"]["elapsedMs"], "message": "応答なし (到達不能)", "replyMs": None}, out
 '
 
 # Timeouts: ping exits 1; every attempt still made.
@@ -190,7 +190,7 @@ cp "$(dirname "$fixtures")/ipconfig-json/null-gateway.json" "$nogw/ipconfig-null
 call nogw "$nogw" run_gateway_stability_check
 check nogw '
 assert rc == 0 and out == {"target": "未取得", "sent": 0, "received": 0, "lossPercent": 100, "averageMs": None,
-    "samples": [{"sequence": 0, "success": False, "elapsedMs": 0, "message": "デフォルトゲートウェイが取得できないため実行できません。"}]}, out
+    "samples": [{"sequence": 0, "success": False, "elapsedMs": 0, "message": "デフォルトゲートウェイが取得できないため実行できません。", "replyMs": None}]}, out
 assert pings == [], calls
 '
 call nogwlimited "$nogw" run_limited_ping_check

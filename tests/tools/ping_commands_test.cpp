@@ -54,10 +54,10 @@ std::vector<std::string> keys_of(const json& j) {
 PingSample sample_of(bool success, std::uint64_t ms) { return PingSample{1, success, ms, ""}; }
 
 TEST(PingSample, JsonKeysInDeclaredOrder) {
-  EXPECT_EQ(to_json(PingSample{3, true, 17, "応答あり"}).dump(),
-            R"({"sequence":3,"success":true,"elapsedMs":17,"message":"応答あり"})");
+  EXPECT_EQ(to_json(PingSample{3, true, 17, "応答あり", std::nullopt, 2}).dump(),
+            R"({"sequence":3,"success":true,"elapsedMs":17,"message":"応答あり","replyMs":2})");
   EXPECT_EQ(to_json(PingSample{18446744073709551615ull, false, 0, ""}).dump(),
-            R"({"sequence":18446744073709551615,"success":false,"elapsedMs":0,"message":""})");
+            R"({"sequence":18446744073709551615,"success":false,"elapsedMs":0,"message":"","replyMs":null})");
 }
 
 TEST(SummarizePingSeries, FiguresOverTheSuccessfulSamples) {
@@ -176,14 +176,14 @@ TEST(PingSeriesCommands, NoGatewayGivesThePlaceholderWithoutPinging) {
     EXPECT_EQ(to_json(run_gateway_stability_check(stability)).dump(),
               R"({"target":"未取得","sent":0,"received":0,"lossPercent":100,"averageMs":null,"samples":[)"
               R"({"sequence":0,"success":false,"elapsedMs":0,"message":")" +
-                  kPlaceholder + R"("}]})");
+                  kPlaceholder + R"(","replyMs":null}]})");
     EXPECT_EQ(stability.calls, std::vector<Invocation>{configuration_call()});
 
     ScriptedRunner limited{configuration};
     EXPECT_EQ(to_json(run_limited_ping_check(limited)).dump(),
               R"({"target":"未取得","sent":0,"received":0,"lossPercent":100,"averageMs":null,"maxMs":null,"samples":[)"
               R"({"sequence":0,"success":false,"elapsedMs":0,"message":")" +
-                  kPlaceholder + R"("}]})");
+                  kPlaceholder + R"(","replyMs":null}]})");
     EXPECT_EQ(limited.calls, std::vector<Invocation>{configuration_call()});
   }
 }
@@ -229,7 +229,7 @@ TEST(PingOnce, CallersSequenceReplacesTheSeriesNumber) {
     EXPECT_EQ(to_json(*result).dump(),
               R"({"target":"192.168.10.1","sample":{"sequence":)" + std::to_string(sequence) +
                   R"(,"success":false,"elapsedMs":)" + std::to_string(result->sample.elapsed_ms) +
-                  R"x(,"message":"応答なし (終了コード 1)"}})x");
+                  R"x(,"message":"応答なし (終了コード 1)","replyMs":null}})x");
   }
 }
 

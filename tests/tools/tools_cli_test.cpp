@@ -118,7 +118,7 @@ TEST(ToolsCli, OfficeSurveyByThreeRoutesListsEachAccessPointOnce) {
   EXPECT_EQ(seen.size(), 9u);
   EXPECT_EQ(a["networks"][0].dump(),
             R"({"ssid":"SITE-OFFICE","bssid":"0a:3c:5e:71:20:10","signal":"88%","channel":"1","band":"2.4 GHz",)"
-            R"("radioType":"802.11ax","authentication":"WPA2-Personal"})");
+            R"("radioType":"802.11ax","authentication":"WPA2-Personal","ageSeconds":null})");
   EXPECT_EQ(a["channelSummary"][0].dump(), R"({"channel":"1","count":2,"strongestSignal":"88%"})");
   EXPECT_EQ(a["channelSummary"].size(), 6u);
 }
@@ -164,7 +164,7 @@ TEST(ToolsCli, SurveyWithNothingReadable) {
                               {{"denied.txt", fixture("netsh-networks/location-permission-en.txt")}});
   // Location access off: the empty answer names that cause and its setting.
   const auto run = run_cli("scan_nearby_wifi", site);
-  EXPECT_EQ(run.answer.dump(), R"({"count":0,"networks":[],"channelSummary":[],"message":")" + kLocationDenied + R"(","cause":"location-permission"})");
+  EXPECT_EQ(run.answer.dump(), R"({"count":0,"networks":[],"channelSummary":[],"message":")" + kLocationDenied + R"(","cause":"location-permission","connectedBssid":null,"totalSeen":0})");
 
   // No tool on PATH at all.
   Scratch empty;

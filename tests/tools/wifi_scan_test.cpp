@@ -163,7 +163,7 @@ TEST(ScanNearbyWifi, LocationPermissionRefusal) {
       runner.answers = {{"netsh", exited(code, text)}};
       const auto result = scan_nearby_wifi(runner);
       EXPECT_EQ(to_json(result).dump(),
-                R"({"count":0,"networks":[],"channelSummary":[],"message":")" + kLocationDenied + R"(","cause":"location-permission"})")
+                R"({"count":0,"networks":[],"channelSummary":[],"message":")" + kLocationDenied + R"(","cause":"location-permission","connectedBssid":null,"totalSeen":0})")
           << text;
     }
   }
@@ -252,10 +252,13 @@ TEST(ScanNearbyWifi, JsonKeysInDeclaredOrder) {
   result.networks = {ap("A", "aa", "5%", "6", "2.4 GHz", "802.11n", "Open")};
   result.channel_summary = {{"6", 1, "5%"}};
   result.message = "m";
+  result.networks[0].age_seconds = 4;
+  result.connected_bssid = "aa";
+  result.total_seen = 31;
   EXPECT_EQ(to_json(result).dump(),
             R"({"count":1,"networks":[{"ssid":"A","bssid":"aa","signal":"5%","channel":"6","band":"2.4 GHz",)"
-            R"("radioType":"802.11n","authentication":"Open"}],"channelSummary":[{"channel":"6","count":1,)"
-            R"("strongestSignal":"5%"}],"message":"m"})");
+            R"("radioType":"802.11n","authentication":"Open","ageSeconds":4}],"channelSummary":[{"channel":"6",)"
+            R"("count":1,"strongestSignal":"5%"}],"message":"m","connectedBssid":"aa","totalSeen":31})");
 }
 
 }  // namespace

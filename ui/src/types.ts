@@ -20,6 +20,10 @@ export interface DiagnosticResult {
   // 'location-permission' when Windows refused the read because location
   // access is off; absent or null otherwise. The same on WifiScanResult.
   cause?: 'location-permission' | null;
+  // The BSSID of the PC's current link, null without one.
+  connectedBssid?: string | null;
+  // Distinct access points seen before the list was cut to its cap.
+  totalSeen?: number;
 }
 
 export interface HealthStatus {
@@ -37,6 +41,9 @@ export interface PingSample {
   // When the page received the continuous ping's sample, in milliseconds
   // since the Unix epoch: the page's own stamp, for the CSV's 時刻 column.
   takenAt?: number;
+  // The echo reply's own round-trip time, the latency every figure uses;
+  // null without a reply or without a readable time.
+  replyMs?: number | null;
 }
 
 export interface StabilityCheckResult {
@@ -67,6 +74,8 @@ export interface WifiNetwork {
   band: string;
   radioType: string;
   authentication: string;
+  // Seconds since the system last saw the access point; null where unknown.
+  ageSeconds?: number | null;
 }
 
 export interface ChannelSummary {
@@ -81,6 +90,10 @@ export interface WifiScanResult {
   channelSummary: ChannelSummary[];
   message: string;
   cause?: 'location-permission' | null;
+  // The BSSID of the PC's current link, null without one.
+  connectedBssid?: string | null;
+  // Distinct access points seen before the list was cut to its cap.
+  totalSeen?: number;
 }
 
 export interface LanNeighbor {
