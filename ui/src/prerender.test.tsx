@@ -15,7 +15,7 @@ describe('prerendered page shell', () => {
     const heading = root.querySelector('h1');
     const tabs = [...root.querySelectorAll<HTMLButtonElement>('nav button')];
     expect(heading?.textContent).toBe('現場診断ツール');
-    expect(tabs.map((t) => t.textContent)).toEqual(['基本診断', 'Wi-Fi', 'ルーター', 'LAN', 'コマンド', 'レポート']);
+    expect(tabs.map((t) => t.textContent)).toEqual(['基本診断', 'Wi-Fi', 'ルーター', 'LAN', '継続 ping', 'レポート']);
 
     act(() => render(<Root services={createApp(answeringInvoke({}).invoke)} />, root));
     expect(root.innerHTML).toBe(shell);

@@ -10,7 +10,7 @@ describe('page frame', () => {
     expect(screen.getByText('作業員向け').className).toBe('status-pill');
 
     const tabs = screen.getByRole('navigation', { name: '表示切り替え' }).querySelectorAll('button');
-    expect([...tabs].map((t) => t.textContent)).toEqual(['基本診断', 'Wi-Fi', 'ルーター', 'LAN', 'コマンド', 'レポート']);
+    expect([...tabs].map((t) => t.textContent)).toEqual(['基本診断', 'Wi-Fi', 'ルーター', 'LAN', '継続 ping', 'レポート']);
     expect(tabs[0].classList.contains('active')).toBe(true);
 
     fireEvent.click(tabs[2]);

@@ -12,29 +12,31 @@ export function CommandView() {
 
   return (
     <section class="view-panel" aria-labelledby="view-command">
-      <SectionHeading id="view-command" title="コマンド" note="任意対象への継続ping" />
+      <SectionHeading id="view-command" title="継続 ping" note="任意の対象へ 1.5 秒ごとに ping します" />
       <article class="panel tool-panel" aria-labelledby="ping-heading">
-        <h3 id="ping-heading" class="small-heading">継続ping</h3>
+        <h3 id="ping-heading" class="small-heading">ping の対象</h3>
         <div class="field-row">
-          <label for="ping-target">対象IPv4またはホスト名</label>
+          <label for="ping-target">対象 IPv4 またはホスト名</label>
           <input
             id="ping-target"
             type="text"
             class="text-input"
-            placeholder="空欄ならデフォルトゲートウェイ"
+            placeholder="空欄ならルーター"
             value={state.pingInput}
             disabled={running}
             autocomplete="off"
             spellcheck={false}
             onInput={(e) => actions.dispatch({ type: 'setPingInput', text: e.currentTarget.value })}
           />
+          {/* The label says what a press does; no pressed state besides it. */}
           <button
             type="button"
-            class={running ? 'button danger-button' : 'button secondary-button'}
+            class="button secondary-button"
             onClick={() => actions.dispatch({ type: running ? 'pingStop' : 'pingStart' })}
           >
-            {running ? 'ping停止' : 'ping開始'}
+            {running ? 'ping 停止' : 'ping 開始'}
           </button>
+          {running && <span class="toolbar-note">実行中</span>}
           <CsvSaveButton kind="ping" />
         </div>
         <Lines at="ping" />
@@ -42,7 +44,7 @@ export function CommandView() {
       {figures.sent > 0 && (
         <PingResultPanel
           note={state.pingTarget === '' ? undefined : <ResultTarget target={state.pingTarget} asked={state.pingAsked} typed={running ? state.pingAsked : state.pingInput} />}
-          title="継続ping"
+          title="継続 ping の結果"
           target={state.pingTarget === '' ? '確認中' : state.pingTarget}
           sent={figures.sent}
           received={figures.received}

@@ -11,7 +11,7 @@ describe('router view', () => {
         received: 4,
         lossPercent: 20,
         averageMs: 31,
-        samples: [sample(1, true, 30), sample(2, false, 2012)],
+        samples: [{ ...sample(1, true, 30), replyMs: 30 }, sample(2, false, 2012)],
       }),
     });
     const results = [item('gateway', 'ok'), item('dns', 'ok'), item('gateway-ping', 'error')];
@@ -20,12 +20,13 @@ describe('router view', () => {
     expect(summaryRows.map((r) => r.className)).toEqual(['result-summary-row ok', 'result-summary-row error']);
 
     fireEvent.click(screen.getByText('安定性を確認'));
-    expect((screen.getByText('確認中...') as HTMLButtonElement).disabled).toBe(true);
+    expect((screen.getByText('確認中…') as HTMLButtonElement).disabled).toBe(true);
     await waitFor(() => screen.getByText('ルーター安定性'));
     expect(calls.map((c) => c.command)).toEqual(['run_gateway_stability_check']);
     const tiles = [...container.querySelectorAll('.figure-tile')].map((t) => t.textContent);
     expect(tiles).toEqual(['送信先192.168.1.1', '応答4 / 5', '損失20%', '平均31 ms']);
-    expect(container.querySelector('.ping-samples dd')?.textContent).toBe('応答あり / 30 ms / reply');
+    expect([...container.querySelectorAll('.ping-samples li')].map((r) => r.textContent)).toEqual(['2回目 timeout', '1回目 30 ms']);
+    expect(container.querySelector('.ping-verdict')?.textContent).toBe('不安定直近 2 回中 1 回 応答がありません');
   });
 
   it('shows only the empty text before a diagnosis', () => {

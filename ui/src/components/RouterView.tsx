@@ -13,18 +13,18 @@ export function RouterView() {
 
   return (
     <section class="view-panel" aria-labelledby="view-router">
-      <SectionHeading id="view-router" title="ルーター" note="入口機器の確認" />
+      <SectionHeading id="view-router" title="ルーター" note="ルーターの応答の確認" />
       <ResultSummaryPanel
         results={itemsWithIds(state, ROUTER_IDS)}
         emptyText="基本診断後、ルーター関連の状態をここに表示します。"
       />
       <div class="toolbar-row">
         <button type="button" class="button" disabled={busy} onClick={() => void actions.checkStability()}>
-          {busy ? '確認中...' : '安定性を確認'}
+          {busy ? '確認中…' : '安定性を確認'}
         </button>
         <CsvSaveButton kind="stability" />
         <span class="toolbar-note">
-          デフォルトゲートウェイへ短時間pingします。任意のpingはコマンドビューで実行します。
+          ルーターへ短時間 ping します。任意の対象への ping は「継続 ping」タブで実行します。
         </span>
       </div>
       <Lines at="stability" />

@@ -8,7 +8,7 @@ export const TABS: ReadonlyArray<{ key: ViewKey; label: string }> = [
   { key: 'wifi', label: 'Wi-Fi' },
   { key: 'router', label: 'ルーター' },
   { key: 'lan', label: 'LAN' },
-  { key: 'command', label: 'コマンド' },
+  { key: 'command', label: '継続 ping' },
   { key: 'report', label: 'レポート' },
 ];
 

@@ -122,16 +122,25 @@ describe('continuous ping', () => {
     return { store, pings, answerLast };
   }
 
-  it('pings at once and every 1.5 s in any view, with a null target for a blank field', async () => {
+  it('pings at once and every 1.5 s in any view, a blank field asking the router once per run', async () => {
     const { store, pings, answerLast } = setupPing({ view: 'report', pingInput: '  ' });
     store.dispatch({ type: 'pingStart' });
     expect(pings().map((c) => c.args)).toEqual([{ target: null, sequence: 1 }]);
     await answerLast();
     await vi.advanceTimersByTimeAsync(PING_TICK_MS);
+    await answerLast();
+    await vi.advanceTimersByTimeAsync(PING_TICK_MS);
+    // The first answer's target goes with every later ping of the run.
     expect(pings().map((c) => c.args)).toEqual([
       { target: null, sequence: 1 },
-      { target: null, sequence: 2 },
+      { target: '192.168.1.1', sequence: 2 },
+      { target: '192.168.1.1', sequence: 3 },
     ]);
+    // A new run reads the router again.
+    await answerLast();
+    store.dispatch({ type: 'pingStop' });
+    store.dispatch({ type: 'pingStart' });
+    expect(pings()[3].args).toEqual({ target: null, sequence: 1 });
   });
 
   it('sends the trimmed target and skips ticks while a ping waits', async () => {

@@ -73,7 +73,10 @@ export function startContinuousPing(store: Store, invoke: Invoke, now: () => num
       if (waiting) return;
       const s = store.getState();
       const run = s.pingRun;
-      const target = s.pingInput.trim();
+      // The target is read once per run: the first answer names it (the
+      // router when the field was blank), and the later pings send that, so
+      // the native side does not look the router up on every tick.
+      const target = s.pingTarget !== '' ? s.pingTarget : s.pingAsked;
       waiting = true;
       invoke<PingOnceResult>('ping_once', { target: target === '' ? null : target, sequence: s.nextSequence }).then(
         (result) => {
