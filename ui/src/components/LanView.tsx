@@ -1,15 +1,88 @@
 import { portCheckEnabled } from '../store/actions';
 import { useApp } from '../store/context';
+import { lanGroups, PORT_SERVICES, PORTS_TRIED, portCheckMissing, routerAddresses, type LanGroup } from '../store/lan';
 import { LAN_IDS } from '../store/labels';
 import { itemsWithIds } from '../store/selectors';
 import { vendorText } from '../store/vendors';
-import { EmptyState, Lines, SectionHeading, VendorCell } from './common';
+import type { AppState } from '../store/state';
+import { EmptyState, Lines, SectionHeading } from './common';
 import { CsvSaveButton } from './CsvSaveButton';
 import { ResultSummaryPanel } from './ResultSummaryPanel';
 import { ResultTarget } from './ResultTarget';
 import './lists.css';
 
-const ROW_HINT = 'ダブルクリックでポート確認対象にセット';
+const ROW_HINT = 'ダブルクリックでポート確認の対象にします';
+
+// One interface: its devices as a table, then the broadcast and multicast
+// entries folded under one line.
+function LanGroupTable({ group, state, routers, useTarget }: { group: LanGroup; state: AppState; routers: Set<string>; useTarget: (ip: string) => void }) {
+  return (
+    <div class="lan-group">
+      {group.devices.length > 0 ? (
+        <table class="lan-table">
+          <caption>{`インターフェイス ${group.interface} — 端末 ${group.devices.length} 件`}</caption>
+          <thead>
+            <tr>
+              <th scope="col">IP アドレス / 種別</th>
+              <th scope="col">MAC アドレス / ベンダー</th>
+              <th scope="col">ポート確認</th>
+            </tr>
+          </thead>
+          <tbody>
+            {group.devices.map((d) => {
+              const router = routers.has(d.ipAddress.trim());
+              const vendor = vendorText(state, d.macAddress);
+              return (
+                <tr key={`${d.ipAddress}|${d.macAddress}`} class={router ? 'lan-row router' : 'lan-row'} title={ROW_HINT} onDblClick={() => useTarget(d.ipAddress)}>
+                  <td>
+                    <span class="lan-ip">{d.ipAddress}</span>
+                    {router && <span class="router-mark"> ルーター</span>}
+                    <small class="lan-sub">{d.entryType}</small>
+                  </td>
+                  <td>
+                    <span class="lan-mac">{d.macAddress}</span>
+                    <small class="lan-sub lan-vendor">{vendor}</small>
+                  </td>
+                  <td>
+                    <button type="button" class="button secondary-button row-button" aria-label={`${d.ipAddress} をポート確認の対象にする`} onClick={() => useTarget(d.ipAddress)}>
+                      対象にする
+                    </button>
+                  </td>
+                </tr>
+              );
+            })}
+          </tbody>
+        </table>
+      ) : (
+        <p class="lan-caption">{`インターフェイス ${group.interface} — 端末は見つかっていません`}</p>
+      )}
+      {group.others.length > 0 && (
+        <details class="lan-others">
+          <summary>{`ブロードキャスト / マルチキャスト ${group.others.length} 件`}</summary>
+          <table class="lan-table">
+            <caption class="sr-caption">{`インターフェイス ${group.interface} のブロードキャスト / マルチキャスト`}</caption>
+            <thead>
+              <tr>
+                <th scope="col">IP アドレス</th>
+                <th scope="col">MAC アドレス</th>
+                <th scope="col">種類</th>
+              </tr>
+            </thead>
+            <tbody>
+              {group.others.map((d) => (
+                <tr key={`${d.ipAddress}|${d.macAddress}`} class="other-row">
+                  <td>{d.ipAddress}</td>
+                  <td class="lan-mac">{d.macAddress}</td>
+                  <td>{d.kind}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </details>
+      )}
+    </div>
+  );
+}
 
 export function LanView() {
   const { state, actions } = useApp();
@@ -17,17 +90,21 @@ export function LanView() {
   const lanBusy = state.busy.lan;
   const portBusy = state.busy.port;
   const useTarget = (ipAddress: string) => actions.dispatch({ type: 'usePortTarget', ipAddress });
+  const groups = lan ? lanGroups(lan.devices, state.results) : [];
+  const routers = routerAddresses(state);
+  const deviceCount = groups.reduce((n, g) => n + g.devices.length, 0);
+  const missing = portBusy ? [] : portCheckMissing(state.portTarget, state.portConfirmed);
 
   return (
     <section class="view-panel" aria-labelledby="view-lan">
-      <SectionHeading id="view-lan" title="LAN" note="同一ネットワーク内の確認" />
-      <ResultSummaryPanel results={itemsWithIds(state, LAN_IDS)} emptyText="基本診断後、LAN関連の状態をここに表示します。" />
+      <SectionHeading id="view-lan" title="LAN" note="同じネットワーク内の端末の確認" />
+      <ResultSummaryPanel results={itemsWithIds(state, LAN_IDS)} emptyText="基本診断後、LAN 関連の状態をここに表示します。" />
       <div class="toolbar-row">
         <button type="button" class="button" disabled={lanBusy} onClick={() => void actions.readLan()}>
-          {lanBusy ? '確認中...' : 'LANを確認'}
+          {lanBusy ? '確認中…' : 'LAN を確認'}
         </button>
         <CsvSaveButton kind="lan" />
-        <span class="toolbar-note">一覧行をダブルクリックするとポート確認対象にセットします。</span>
+        <span class="toolbar-note">「対象にする」で、その端末をポート確認の対象に入れます。</span>
       </div>
       <Lines at="lan" />
 
@@ -35,37 +112,16 @@ export function LanView() {
         <>
           <p class="result-line">
             <span class="cell wrap">{lan.message}</span>
-            <strong>{`${lan.count}件`}</strong>
+            <strong>{`端末 ${deviceCount} 件`}</strong>
           </p>
-          {lan.devices.length > 0 ? (
-            <div class="list-scroll lan-list" role="group" aria-label="LAN内デバイス一覧">
-              <div class="list-row lan-row list-header" aria-hidden="true">
-                <span class="cell">IP / 種別</span>
-                <span class="cell">MAC</span>
-                <span class="cell">IF</span>
-                <span class="cell">ベンダー</span>
-              </div>
-              {lan.devices.map((d, i) => (
-                // Enter does for the keyboard what the double click does for the mouse.
-                <div
-                  key={i}
-                  class="list-row lan-row"
-                  title={ROW_HINT}
-                  tabIndex={0}
-                  onDblClick={() => useTarget(d.ipAddress)}
-                  onKeyDown={(e) => {
-                    if (e.key === 'Enter') useTarget(d.ipAddress);
-                  }}
-                >
-                  <span class="cell">{`${d.ipAddress} / ${d.entryType}`}</span>
-                  <span class="cell">{d.macAddress}</span>
-                  <span class="cell">{d.interface}</span>
-                  <VendorCell text={vendorText(state, d.macAddress)} />
-                </div>
+          {groups.length > 0 ? (
+            <div class="lan-list" role="group" aria-label="LAN 内の端末一覧">
+              {groups.map((g) => (
+                <LanGroupTable key={g.interface} group={g} state={state} routers={routers} useTarget={useTarget} />
               ))}
             </div>
           ) : (
-            <EmptyState>LAN内デバイス情報は取得できませんでした。</EmptyState>
+            <EmptyState>LAN 内の端末情報は取得できませんでした。</EmptyState>
           )}
         </>
       )}
@@ -73,7 +129,7 @@ export function LanView() {
       <article class="panel tool-panel" aria-labelledby="port-heading">
         <h3 id="port-heading" class="small-heading">ポート確認</h3>
         <div class="field-row">
-          <label for="port-target">対象IPv4</label>
+          <label for="port-target">対象 IPv4</label>
           <input
             id="port-target"
             type="text"
@@ -84,44 +140,74 @@ export function LanView() {
             spellcheck={false}
             onInput={(e) => actions.dispatch({ type: 'setPortTarget', text: e.currentTarget.value })}
           />
-          <label class="check-label">
+        </div>
+        <div class="field-row">
+          <label class="check-label consent">
             <input
               type="checkbox"
               checked={state.portConfirmed}
               onChange={(e) => actions.dispatch({ type: 'setPortConfirmed', confirmed: e.currentTarget.checked })}
             />
-            代表ポートのみ確認
+            <span>
+              <strong>確認</strong>
+              {` この PC から対象へ ${PORTS_TRIED} つのポートの接続を試します`}
+            </span>
           </label>
+        </div>
+        <div class="field-row">
           <button
             type="button"
-            class="button"
+            class="button port-button"
             disabled={!portCheckEnabled(state.portTarget, state.portConfirmed, portBusy)}
+            aria-describedby={missing.length > 0 ? 'port-missing' : undefined}
             onClick={() => void actions.checkPorts()}
           >
-            {portBusy ? '確認中...' : 'ポート確認'}
+            {portBusy ? '確認中…' : 'ポート確認'}
           </button>
           <CsvSaveButton kind="ports" />
         </div>
+        {missing.length > 0 && (
+          <ul id="port-missing" class="missing-lines">
+            {missing.map((m) => (
+              <li key={m}>{m}</li>
+            ))}
+          </ul>
+        )}
         <Lines at="port" />
         {port && (
           <>
             <ResultTarget target={port.target} asked={port.target} typed={state.portTarget} />
             <p class="result-line">
               <span class="cell wrap">{port.message}</span>
-              <strong>{`${port.checkedCount}件`}</strong>
+              <strong>{`${port.checkedCount} 件`}</strong>
             </p>
-            <div class="port-list" role="group" aria-label={`ポート確認結果 ${port.target}`}>
-              {port.ports.map((p, i) => (
-                <div key={i} class={p.open ? 'port-row open' : 'port-row closed'}>
-                  <span class="port-name">
-                    <strong class="cell">{p.port}</strong>
-                    <small class="cell">{p.label}</small>
-                  </span>
-                  <span class="cell">{p.status}</span>
-                  <span class="cell port-ms">{`${p.elapsedMs} ms`}</span>
-                </div>
-              ))}
-            </div>
+            <table class="port-list">
+              <caption class="sr-caption">{`ポート確認結果 ${port.target}`}</caption>
+              <thead>
+                <tr>
+                  <th scope="col">ポート</th>
+                  <th scope="col">サービス</th>
+                  <th scope="col">結果</th>
+                  <th scope="col">時間</th>
+                </tr>
+              </thead>
+              <tbody>
+                {port.ports.map((p) => {
+                  const known = PORT_SERVICES[p.port];
+                  return (
+                    <tr key={p.port} class={p.open ? 'port-row open' : 'port-row closed'}>
+                      <td class="port-number">{p.port}</td>
+                      <td>{known?.service ?? p.label}</td>
+                      <td>
+                        <span class="port-status">{p.status}</span>
+                        {p.open && known && <small class="port-meaning">{known.meaning}</small>}
+                      </td>
+                      <td class="port-ms">{`${p.elapsedMs} ms`}</td>
+                    </tr>
+                  );
+                })}
+              </tbody>
+            </table>
           </>
         )}
       </article>
