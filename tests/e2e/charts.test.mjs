@@ -109,13 +109,13 @@ try {
   await until(() => document.querySelector('.app-shell') !== null, null, 'the page');
 
   await check('latency chart: one point per reply, one tick per loss, latest 120 moving left', async () => {
-    await tab('コマンド').click();
-    await button('ping開始').click();
+    await tab('継続 ping').click();
+    await button('ping 開始').click();
     const chart = '.stability-result .latency-chart';
     let marked = false;
     for (let n = 1; n <= PINGS; n++) {
-      // The newest sample listed is the n-th.
-      await until((k) => [...document.querySelectorAll('.ping-samples dt')].pop()?.textContent === `${k}回目`, n, `ping ${n}`);
+      // The newest sample, listed first, is the n-th.
+      await until((k) => document.querySelector('.ping-samples .sample')?.textContent.startsWith(`${k}回目 `), n, `ping ${n}`);
       // Every step: a point per reply and a tick per loss of the latest 120.
       const held = Array.from({ length: Math.min(n, 120) }, (_, i) => PING_SCRIPT[(n - Math.min(n, 120) + i) % PING_SCRIPT.length]);
       const drawn = [await count(`${chart} circle.chart-point`), await count(`${chart} .loss-tick`)];
@@ -140,13 +140,13 @@ try {
     }, chart);
     expectTrue(after.sameChart, 'the chart element was replaced');
     expectTrue(after.connected && after.moved > 0, `the marked point did not move left in place (${JSON.stringify(after)})`);
-    await button('ping停止').click();
+    await button('ping 停止').click();
     expectEqual(await page.locator('.figure-label').allTextContents(), ['送信先', '応答', '損失', '平均', '最大'], 'existing tiles unchanged');
     expectEqual(await page.locator('.more-label').allTextContents(), ['最小', 'ジッター', 'p95'], 'further figures');
     const label = await page.locator(chart).getAttribute('aria-label');
     expectTrue(/120回中 応答\d+回, 損失\d+回, 最小 11 ms, ジッター \d+ ms, p95 88 ms$/.test(label), `aria-label: ${label}`);
     expectEqual(await page.locator(`${chart} text.chart-axis`).allTextContents(), ['0 ms', '50 ms', '100 ms', '120回'], 'axis labels');
-    await shot('.more-figures', 'latency-chart.png');
+    await shot('.stability-result .latency-chart', 'latency-chart.png');
   });
 
   await check('router chart: the stability samples', async () => {

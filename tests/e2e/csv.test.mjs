@@ -79,12 +79,12 @@ try {
   }
 
   await check('continuous ping: disabled before a sample, then the samples with their arrival times', async () => {
-    await tab('コマンド');
+    await tab('継続 ping');
     expectEqual(await csv('ping').isDisabled(), true, 'disabled without samples');
     const started = Date.now();
-    await button('ping開始').click();
+    await button('ping 開始').click();
     await page.waitForFunction(() => document.querySelectorAll('.ping-samples .sample').length >= 2, null, { timeout: 10_000 });
-    await button('ping停止').click();
+    await button('ping 停止').click();
     const { args, text } = await saveOnce('ping');
     expectTrue(args.data.samples.length >= 2, 'samples sent');
     for (const s of args.data.samples) {
@@ -123,11 +123,11 @@ try {
   await check('lan and ports: each panel its own file, a failure beside its own button', async () => {
     await tab('LAN');
     expectEqual([await csv('lan').isDisabled(), await csv('ports').isDisabled()], [true, true], 'disabled before the checks');
-    await button('LANを確認').click();
+    await button('LAN を確認').click();
     await page.locator('.lan-row:not(.list-header)').first().waitFor();
     await saveOnce('lan');
     await page.locator('#port-target').fill('192.168.1.40');
-    await page.getByLabel('代表ポートのみ確認').check();
+    await page.getByLabel('ポートの接続を試します').check();
     await button('ポート確認').click();
     await page.locator('.port-row').first().waitFor();
 

@@ -16,6 +16,9 @@ KORRIN_FAKE=sample KORRIN_SHOTS="$KORRIN_SHOTS/sample" node "$HERE/page.test.mjs
 # The charts, with scripted answers and the page's clock stepped by the test;
 # run alone it refreshes the pictures in docs/screenshots.
 KORRIN_CHART_SHOTS="$KORRIN_SHOTS/charts" node "$HERE/charts.test.mjs"
+# The continuous ping, the router check and the LAN view, scripted the same
+# way; run alone it refreshes their pictures in docs/screenshots.
+KORRIN_LIVE_SHOTS="$KORRIN_SHOTS/live" node "$HERE/live-views.test.mjs"
 # Location access off (Windows 11 24H2): the cause and the settings button.
 KORRIN_STANDIN_SITE="$HERE/../standins/sites/location-off" KORRIN_CLI="$BUILD/bin/korrin-cli" \
   node "$HERE/location-settings.test.mjs"

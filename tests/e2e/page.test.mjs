@@ -24,7 +24,7 @@ if (mode === '') {
 }
 const shots = process.env.KORRIN_SHOTS ?? '/tmp/korrin-e2e';
 
-const TABS = ['基本診断', 'Wi-Fi', 'ルーター', 'LAN', 'コマンド', 'レポート'];
+const TABS = ['基本診断', 'Wi-Fi', 'ルーター', 'LAN', '継続 ping', 'レポート'];
 const { failures, check } = checks();
 const hostFaults = [];
 const calls = [];
@@ -60,8 +60,9 @@ async function untilCalls(command, count) {
 }
 // The vendor column of the first rows of a list, once it is filled.
 async function vendorCells(page, rows, count) {
-  const cells = page.locator(`${rows}:not(.list-header) .cell-vendor`);
-  await page.waitForFunction((sel) => [...document.querySelectorAll(sel)].every((c) => c.textContent !== ''), `${rows}:not(.list-header) .cell-vendor`, { timeout: 10_000 });
+  const sel = `${rows}:not(.list-header) :is(.cell-vendor, .lan-vendor)`;
+  const cells = page.locator(sel);
+  await page.waitForFunction((s) => [...document.querySelectorAll(s)].every((c) => c.textContent !== ''), sel, { timeout: 10_000 });
   return (await cells.allTextContents()).slice(0, count);
 }
 
@@ -233,26 +234,32 @@ try {
     const portButton = button('ポート確認');
     expectTrue(await portButton.isDisabled(), 'port button disabled at first');
     const lookups = callCount('lookup_vendors');
-    await button('LANを確認').click();
+    await button('LAN を確認').click();
     if (lacks('read_lan_neighbors')) {
       await page.getByText('エラー: Command read_lan_neighbors not found').waitFor();
     } else {
       await page.locator('.result-line').first().waitFor({ timeout: 30_000 });
-      const rows = page.locator('.lan-row:not(.list-header)');
+      const rows = page.locator('.lan-row');
       if ((await rows.count()) > 0) {
         const vendors = await vendorCells(page, '.lan-row', 3);
-        // The office: the broadcast entry first, then the router's locally administered address.
-        if (mode === 'cli') expectEqual(vendors.slice(0, 2), ['不明', 'ローカル管理アドレス'], 'office vendors');
-        else expectEqual(vendors[2], '不明', 'broadcast has no vendor');
+        // The office: four devices with locally administered addresses, the
+        // broadcast and multicast entries of both interfaces folded away.
+        const folded = await page.locator('.lan-others summary').allTextContents();
+        if (mode === 'cli') {
+          expectEqual(vendors, ['ローカル管理アドレス', 'ローカル管理アドレス', 'ローカル管理アドレス'], 'office vendors');
+          expectEqual(folded, ['ブロードキャスト / マルチキャスト 6 件', 'ブロードキャスト / マルチキャスト 4 件'], 'office folds');
+        } else {
+          expectEqual([await rows.count(), folded], [2, ['ブロードキャスト / マルチキャスト 1 件']], 'sample devices and fold');
+        }
         expectEqual(callCount('lookup_vendors'), lookups + 1, 'one lookup for the neighbours');
-        await button('LANを確認').click();
+        await button('LAN を確認').click();
         await untilCalls('read_lan_neighbors', 2);
-        await button('LANを確認').waitFor();
+        await button('LAN を確認').waitFor();
         expectEqual(callCount('lookup_vendors'), lookups + 1, 'no lookup when every address is known');
-        const ip = (await rows.first().locator('.cell').first().textContent()).split(' / ')[0];
+        const ip = await rows.first().locator('.lan-ip').textContent();
         await rows.first().dblclick();
-        expectEqual(await page.getByLabel('対象IPv4').inputValue(), ip, 'double click fills the target');
-        expectTrue(await page.getByLabel('代表ポートのみ確認').isChecked(), 'double click ticks the box');
+        expectEqual(await page.getByLabel('対象 IPv4', { exact: true }).inputValue(), ip, 'double click fills the target');
+        expectTrue(await page.getByLabel('ポートの接続を試します').isChecked(), 'double click ticks the box');
         if (mode === 'sample') {
           await portButton.click();
           await page.locator('.port-row').first().waitFor();
@@ -264,16 +271,16 @@ try {
   await shot('lan');
 
   await check('command view', async () => {
-    await tab('コマンド').click();
-    await button('ping開始').click();
+    await tab('継続 ping').click();
+    await button('ping 開始').click();
     if (lacks('ping_once')) {
       await page.getByText('エラー: Command ping_once not found').waitFor();
-      await button('ping開始').waitFor();
+      await button('ping 開始').waitFor();
     } else {
       await page.locator('.stability-result, .error-message').first().waitFor({ timeout: 30_000 });
       if (await errorLine.count()) throw new Error(await errorLine.textContent());
       await page.waitForFunction(() => document.querySelectorAll('.ping-samples .sample').length >= 2, null, { timeout: 10_000 });
-      await button('ping停止').click();
+      await button('ping 停止').click();
       expectEqual(await page.locator('.figure-label').allTextContents(), ['送信先', '応答', '損失', '平均', '最大'], 'tiles');
     }
   });

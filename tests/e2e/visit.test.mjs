@@ -242,11 +242,11 @@ try {
     await button('安定性を確認').click();
     await page.locator('.stability-result').waitFor();
     await tab('LAN').click();
-    await button('LANを確認').click();
+    await button('LAN を確認').click();
     await page.locator('.lan-row:not(.list-header)').first().waitFor();
-    await tab('コマンド').click();
-    await page.getByLabel('対象IPv4またはホスト名').fill('192.168.1.40');
-    await button('ping開始').click();
+    await tab('継続 ping').click();
+    await page.getByLabel('対象 IPv4 またはホスト名').fill('192.168.1.40');
+    await button('ping 開始').click();
     await page.waitForFunction(() => document.querySelectorAll('.ping-samples .sample').length >= 2, null, { timeout: 10_000 });
     const pings = await page.locator('.ping-samples .sample').count();
     await tab('Wi-Fi').click();
@@ -270,12 +270,12 @@ try {
     await sleep(4000);
     expectEqual([scripted.count('scan_nearby_wifi'), scripted.count('ping_once')], asked, 'no poll after the reload');
 
-    await tab('コマンド').click();
-    await button('ping開始').waitFor();
+    await tab('継続 ping').click();
+    await button('ping 開始').waitFor();
     // The ping went on in the other views until the reload.
     const kept = await page.locator('.ping-samples .sample').count();
     expectTrue(kept >= pings, `ping samples kept: ${kept} of at least ${pings}`);
-    expectEqual(await page.getByLabel('対象IPv4またはホスト名').inputValue(), '192.168.1.40', 'input kept');
+    expectEqual(await page.getByLabel('対象 IPv4 またはホスト名').inputValue(), '192.168.1.40', 'input kept');
     await tab('ルーター').click();
     expectEqual(await page.locator('.stability-result').count(), 1, 'stability kept');
     await tab('基本診断').click();

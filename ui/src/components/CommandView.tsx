@@ -13,8 +13,8 @@ export function CommandView() {
   return (
     <section class="view-panel" aria-labelledby="view-command">
       <SectionHeading id="view-command" title="継続 ping" note="任意の対象へ 1.5 秒ごとに ping します" />
-      <article class="panel tool-panel" aria-labelledby="ping-heading">
-        <h3 id="ping-heading" class="small-heading">ping の対象</h3>
+      {/* No heading of its own: the section's names it, and the rows stay in the window. */}
+      <article class="panel tool-panel" aria-label="ping の対象">
         <div class="field-row">
           <label for="ping-target">対象 IPv4 またはホスト名</label>
           <input

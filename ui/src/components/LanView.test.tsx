@@ -10,22 +10,30 @@ const ports = [
 const CONSENT = '確認 この PC から対象へ 6 つのポートの接続を試します';
 const cells = (row: Element) => [...row.querySelectorAll('td')].map((c) => c.textContent);
 
+function setup() {
+  const { invoke, calls } = answeringInvoke({
+    read_lan_neighbors: () => ({
+      count: 1,
+      devices: [{ ipAddress: '192.168.1.20', macAddress: '00-1a-2b-3c-4d-5e', entryType: 'dynamic', interface: '192.168.1.10' }],
+      message: 'LAN 内で既に確認済みの端末情報を読み取りました。',
+    }),
+    lookup_vendors: () => ({ vendors: ['Example Networks, Inc.'] }),
+    check_common_ports: (args) => ({ target: String(args.target).trim(), checkedCount: 2, ports, message: '代表ポートだけを確認しました。' }),
+  });
+  const { container } = renderApp(invoke, { view: 'lan' });
+  return {
+    calls,
+    container,
+    button: screen.getByText('ポート確認', { selector: 'button' }) as HTMLButtonElement,
+    field: screen.getByLabelText('対象 IPv4') as HTMLInputElement,
+    box: screen.getByLabelText(CONSENT) as HTMLInputElement,
+    missing: () => [...container.querySelectorAll('#port-missing li')].map((l) => l.textContent),
+  };
+}
+
 describe('lan view', () => {
-  it('reads the neighbours, fills the port target from a row and checks the ports', async () => {
-    const { invoke, calls } = answeringInvoke({
-      read_lan_neighbors: () => ({
-        count: 1,
-        devices: [{ ipAddress: '192.168.1.20', macAddress: '00-1a-2b-3c-4d-5e', entryType: 'dynamic', interface: '192.168.1.10' }],
-        message: 'LAN 内で既に確認済みの端末情報を読み取りました。',
-      }),
-      lookup_vendors: () => ({ vendors: ['Example Networks, Inc.'] }),
-      check_common_ports: (args) => ({ target: String(args.target).trim(), checkedCount: 2, ports, message: '代表ポートだけを確認しました。' }),
-    });
-    const { container } = renderApp(invoke, { view: 'lan' });
-    const button = screen.getByText('ポート確認', { selector: 'button' }) as HTMLButtonElement;
-    const field = screen.getByLabelText('対象 IPv4') as HTMLInputElement;
-    const box = screen.getByLabelText(CONSENT) as HTMLInputElement;
-    const missing = () => [...container.querySelectorAll('#port-missing li')].map((l) => l.textContent);
+  it('reads the neighbours and fills the port target from a row', async () => {
+    const { calls, container, button, field, box, missing } = setup();
     expect(field.placeholder).toBe('192.168.1.1');
     expect(button.disabled).toBe(true);
     expect(missing()).toEqual(['対象の IPv4 アドレスを入力してください', '確認にチェックを入れてください']);
@@ -39,7 +47,7 @@ describe('lan view', () => {
     const row = container.querySelector('.lan-row') as HTMLElement;
     expect(row.title).toBe('ダブルクリックでポート確認の対象にします');
     await waitFor(() => screen.getByText('Example Networks, Inc.'));
-    expect(cells(row)).toEqual(['192.168.1.20dynamic', '00-1a-2b-3c-4d-5eExample Networks, Inc.', '対象にする']);
+    expect(cells(row)).toEqual(['192.168.1.20動的', '00-1a-2b-3c-4d-5eExample Networks, Inc.', '対象にする']);
 
     // The row's button, named for what it does, as Enter and Space press it; a double click does the same.
     fireEvent.click(screen.getByRole('button', { name: '192.168.1.20 をポート確認の対象にする' }));
@@ -50,7 +58,11 @@ describe('lan view', () => {
     fireEvent.dblClick(row);
     expect(field.value).toBe('192.168.1.20');
     expect(calls.map((c) => c.command)).toEqual(['read_lan_neighbors', 'lookup_vendors']);
+  });
 
+  it('checks the ports once the target and the consent are given, and says what an open port means', async () => {
+    const { calls, container, button, field, box, missing } = setup();
+    fireEvent.click(box);
     // Blanks alone or an unticked box keep the button disabled, and say so.
     fireEvent.input(field, { target: { value: '   ' } });
     expect([button.disabled, missing()]).toEqual([true, ['対象の IPv4 アドレスを入力してください']]);
@@ -59,10 +71,11 @@ describe('lan view', () => {
     fireEvent.click(box);
     expect([button.disabled, missing()]).toEqual([true, ['確認にチェックを入れてください']]);
     fireEvent.click(box);
+    expect(button.disabled).toBe(false);
 
     fireEvent.click(button);
     await waitFor(() => screen.getByText('2 件'));
-    expect(calls[2]).toEqual({ command: 'check_common_ports', args: { target: ' 192.168.1.20 ', confirmed: true } });
+    expect(calls[0]).toEqual({ command: 'check_common_ports', args: { target: ' 192.168.1.20 ', confirmed: true } });
     const portRows = [...container.querySelectorAll('.port-row')];
     expect(portRows.map((r) => r.className)).toEqual(['port-row closed', 'port-row open']);
     // The service and what an open port means, beside the native status.

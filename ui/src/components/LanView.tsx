@@ -13,13 +13,17 @@ import './lists.css';
 
 const ROW_HINT = 'ダブルクリックでポート確認の対象にします';
 
+// arp prints the entry type in the system's language; English ones in the worker's words.
+const ENTRY_TYPES: Record<string, string> = { dynamic: '動的', static: '静的' };
+const entryTypeText = (t: string) => ENTRY_TYPES[t.trim().toLowerCase()] ?? t;
+
 // One interface: its devices as a table, then the broadcast and multicast
 // entries folded under one line.
 function LanGroupTable({ group, state, routers, useTarget }: { group: LanGroup; state: AppState; routers: Set<string>; useTarget: (ip: string) => void }) {
   return (
     <div class="lan-group">
       {group.devices.length > 0 ? (
-        <table class="lan-table">
+        <table class="lan-table lan-devices">
           <caption>{`インターフェイス ${group.interface} — 端末 ${group.devices.length} 件`}</caption>
           <thead>
             <tr>
@@ -37,7 +41,7 @@ function LanGroupTable({ group, state, routers, useTarget }: { group: LanGroup; 
                   <td>
                     <span class="lan-ip">{d.ipAddress}</span>
                     {router && <span class="router-mark"> ルーター</span>}
-                    <small class="lan-sub">{d.entryType}</small>
+                    <small class="lan-sub">{entryTypeText(d.entryType)}</small>
                   </td>
                   <td>
                     <span class="lan-mac">{d.macAddress}</span>
