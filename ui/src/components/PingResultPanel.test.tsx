@@ -32,10 +32,11 @@ describe('ping result panel', () => {
   });
 
   it('lists the rows newest first as a list, the lost ones marked', () => {
-    const samples = [reply(1, 8), sample(2, false, 1000), reply(3, 9)];
-    const { container } = render(<PingResultPanel {...base} sent={3} received={2} lossPercent={33} samples={samples} held={samples} />);
+    const samples = [reply(1, 8), sample(2, false, 1000), reply(3, 9), { ...sample(4, false, 1000), message: '要求がタイムアウトしました。' }];
+    const { container } = render(<PingResultPanel {...base} sent={4} received={2} lossPercent={50} samples={samples} held={samples} />);
     const rows = [...container.querySelectorAll('ul.ping-samples > li')];
     expect(rows.map((r) => [r.textContent, r.className])).toEqual([
+      ['4回目 要求がタイムアウトしました。', 'sample failed wide'],
       ['3回目 9 ms', 'sample ok'],
       ['2回目 timeout', 'sample failed'],
       ['1回目 8 ms', 'sample ok'],
@@ -43,7 +44,7 @@ describe('ping result panel', () => {
     expect(container.querySelector('.ping-samples')?.getAttribute('aria-label')).toBe('各回の結果 (新しい順)');
     // The loss tile and the verdict carry the loss as a state, not only a colour.
     expect(container.querySelector('.loss-tile')?.className).toBe('figure-tile loss-tile loss-some');
-    expect(container.querySelector('.ping-verdict')?.textContent).toBe('不安定直近 3 回中 1 回 応答がありません');
+    expect(container.querySelector('.ping-verdict')?.textContent).toBe('不安定直近 4 回中 2 回 応答がありません');
   });
 
   it.each([

@@ -34,6 +34,10 @@ export function sampleText(s: PingSample): string {
   return `${round} ${s.replyMs === 0 ? '<1' : s.replyMs} ms`;
 }
 
+// Half-width characters a row's place holds beside its mark; a full-width one counts two.
+const PLACE_WIDTH = 16;
+const textWidth = (text: string) => [...text].reduce((n, c) => n + (c.charCodeAt(0) > 0xff ? 2 : 1), 0);
+
 function Tile({ label, value, kind }: { label: string; value: string; kind?: string }) {
   return (
     <div class={kind ? `figure-tile ${kind}` : 'figure-tile'}>
@@ -72,11 +76,16 @@ export function PingResultPanel(props: PingResultPanelProps) {
       {samples.length > 0 && (
         <ul class="ping-samples" aria-label="各回の結果 (新しい順)">
           {samples
-            .map((s, i) => (
-              <li key={s.sequence === 0 ? `at${i}` : s.sequence} class={s.success ? 'sample ok' : 'sample failed'}>
-                {sampleText(s)}
-              </li>
-            ))
+            .map((s, i) => {
+              const text = sampleText(s);
+              // A long message of the system gets two places, so it rarely wraps.
+              const kind = s.success ? 'sample ok' : textWidth(text) > PLACE_WIDTH ? 'sample failed wide' : 'sample failed';
+              return (
+                <li key={s.sequence === 0 ? `at${i}` : s.sequence} class={kind}>
+                  {text}
+                </li>
+              );
+            })
             .reverse()}
         </ul>
       )}
