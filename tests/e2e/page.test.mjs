@@ -243,11 +243,12 @@ try {
       if ((await rows.count()) > 0) {
         const vendors = await vendorCells(page, '.lan-row', 3);
         // The office: four devices with locally administered addresses, the
-        // broadcast and multicast entries of both interfaces folded away.
+        // subnet broadcast of each interface folded away (the native side
+        // leaves multicast out).
         const folded = await page.locator('.lan-others summary').allTextContents();
         if (mode === 'cli') {
           expectEqual(vendors, ['ローカル管理アドレス', 'ローカル管理アドレス', 'ローカル管理アドレス'], 'office vendors');
-          expectEqual(folded, ['ブロードキャスト / マルチキャスト 6 件', 'ブロードキャスト / マルチキャスト 4 件'], 'office folds');
+          expectEqual([await rows.count(), folded], [4, ['ブロードキャスト / マルチキャスト 1 件', 'ブロードキャスト / マルチキャスト 1 件']], 'office devices and folds');
         } else {
           expectEqual([await rows.count(), folded], [2, ['ブロードキャスト / マルチキャスト 1 件']], 'sample devices and fold');
         }
