@@ -15,8 +15,7 @@
 #include "diagnosis/configuration_checks.hpp"
 #include "diagnosis/connectivity_checks.hpp"
 #include "diagnosis/wifi_check.hpp"
-#include "readers/netsh_interfaces.hpp"
-#include "readers/ip_configuration.hpp"
+#include "readers/tool_readers.hpp"
 #include "system/clock.hpp"
 #include "tools/wifi_scan.hpp"
 
@@ -27,16 +26,17 @@ using namespace korrin;
 // The walk as it was before its parts overlapped: every tool in turn.
 std::vector<DiagnosticResult> sequential_diagnosis(ProcessRunner& runner, TcpConnector& connector, HttpClient& http) {
   const std::string ran_at = unix_seconds_text();
-  const AdapterRead adapter = read_ip_configuration(runner);
-  const WifiLinkRead link = read_wifi_link(runner);
+  ToolReaders readers{runner};
+  const AdapterRead adapter = readers.ip_configuration();
+  const WifiLinkRead link = readers.wifi_link();
   std::vector<DiagnosticResult> items;
   items.push_back(adapter_item(adapter, ran_at));
   items.push_back(ip_config_item(adapter, ran_at));
   items.push_back(gateway_item(adapter, ran_at));
   items.push_back(dns_item(adapter, ran_at));
   items.push_back(wifi_item(link, ran_at));
-  items.push_back(gateway_ping_item(runner, gateway_of(adapter), ran_at));
-  items.push_back(dns_resolve_item(runner, ran_at));
+  items.push_back(gateway_ping_item(readers, gateway_of(adapter), ran_at));
+  items.push_back(dns_resolve_item(readers, ran_at));
   DirectOnly direct;
   items.push_back(internet_reachability_item(connector, http, direct, ran_at));
   return items;
@@ -59,7 +59,8 @@ WifiScanResult sequential_survey(ProcessRunner& runner) {
       return failure("not a route");
     }
   } recorded(runner);
-  return scan_nearby_wifi(recorded);
+  ToolReaders readers{recorded};
+  return scan_nearby_wifi(readers);
 }
 
 // Apart from ranAt and the measured times, which differ from run to run.
@@ -86,6 +87,7 @@ double median(std::vector<double> v) {
 // machine's load falls on both alike; figures are medians.
 bool measure(const char* site_name, double delay_s, int runs) {
   SystemRunner runner;
+  ToolReaders readers{runner};
   SystemConnector connector;
   SystemHttpClient http;
   // The machine's proxy settings are no part of a site's figures.
@@ -94,10 +96,10 @@ bool measure(const char* site_name, double delay_s, int runs) {
   bool same_diagnosis = true, same_survey = true;
   for (int run = 0; run < runs; ++run) {
     auto start = MonotonicClock::now();
-    const auto diagnosis = run_basic_diagnosis(runner, connector, http, direct);
+    const auto diagnosis = run_basic_diagnosis(readers, connector, http, direct);
     diagnosis_s.push_back(seconds_since(start));
     start = MonotonicClock::now();
-    const auto survey = scan_nearby_wifi(runner);
+    const auto survey = scan_nearby_wifi(readers);
     survey_s.push_back(seconds_since(start));
     start = MonotonicClock::now();
     const auto plain_diagnosis = sequential_diagnosis(runner, connector, http);

@@ -1,14 +1,14 @@
 // The commands of the page, each decoding its arguments in table order and
-// calling its module. Handlers use the real runner and connector.
+// calling its module. Handlers use the system readers and connector.
 #include "app/dispatcher.hpp"
 #include "app/health_check.hpp"
 #include "diagnosis/basic_diagnosis.hpp"
+#include "readers/system_readers.hpp"
 #include "report/csv_export.hpp"
 #include "report/report_text.hpp"
 #include "report/saved_report.hpp"
 #include "report/work_report.hpp"
 #include "system/http_get.hpp"
-#include "system/process.hpp"
 #include "system/proxy.hpp"
 #include "system/tcp_connect.hpp"
 #include "tools/lan_neighbors.hpp"
@@ -46,11 +46,10 @@ const std::vector<Command>& command_table() {
       {"health_check", [](const Args&) -> Answer { return to_json(health_check()); }},
       {"run_basic_diagnosis",
        [](const Args& args) -> Answer {
-         SystemRunner runner;
          SystemConnector connector;
          SystemHttpClient http;
          SystemProxyReader proxies;
-         return to_json(run_basic_diagnosis(runner, connector, http, proxies,
+         return to_json(run_basic_diagnosis(system_readers(), connector, http, proxies,
                                             [&args](const DiagnosticResult& item) { args.progress(to_json(item)); }));
        }},
       {"build_report",
@@ -69,32 +68,27 @@ const std::vector<Command>& command_table() {
        }},
       {"run_gateway_stability_check",
        [](const Args&) -> Answer {
-         SystemRunner runner;
-         return to_json(run_gateway_stability_check(runner));
+         return to_json(run_gateway_stability_check(system_readers()));
        }},
       {"run_limited_ping_check",
        [](const Args&) -> Answer {
-         SystemRunner runner;
-         return to_json(run_limited_ping_check(runner));
+         return to_json(run_limited_ping_check(system_readers()));
        }},
       {"ping_once",
        [](const Args& args) -> Answer {
          const auto target = args.optional_string("target");
          const std::uint64_t sequence = args.unsigned_integer("sequence");
-         SystemRunner runner;
-         auto result = ping_once(runner, target, sequence);
+         auto result = ping_once(system_readers(), target, sequence);
          if (!result) return failure(result.error());
          return to_json(*result);
        }},
       {"scan_nearby_wifi",
        [](const Args&) -> Answer {
-         SystemRunner runner;
-         return to_json(scan_nearby_wifi(runner));
+         return to_json(scan_nearby_wifi(system_readers()));
        }},
       {"read_lan_neighbors",
        [](const Args&) -> Answer {
-         SystemRunner runner;
-         return to_json(read_neighbor_table(runner));
+         return to_json(read_neighbor_table(system_readers()));
        }},
       {"check_common_ports",
        [](const Args& args) -> Answer {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "model/diagnostic_result.hpp"
+#include "readers/network_readers.hpp"
 #include "system/http_get.hpp"
-#include "system/process.hpp"
 #include "system/proxy.hpp"
 #include "system/tcp_connect.hpp"
 
@@ -17,12 +17,12 @@ namespace korrin {
 using DiagnosisProgress = std::function<void(const DiagnosticResult& item)>;
 
 // adapter, ip-config, gateway, dns, wifi, gateway-ping, dns-resolve,
-// internet-reachability. The tools run at once, the router ping as soon as
-// the gateway is known; no failure stops the run. The runner, connector and
+// internet-reachability. The readings run at once, the router ping as soon as
+// the gateway is known; no failure stops the run. The readers, connector and
 // HTTP client are called from several threads; `proxies` tells the internet
 // check the user's proxy. `on_item` sees every item in the order they
 // finish; the answer is the same with or without it.
-std::vector<DiagnosticResult> run_basic_diagnosis(ProcessRunner& runner, TcpConnector& connector, HttpClient& http,
+std::vector<DiagnosticResult> run_basic_diagnosis(NetworkReaders& readers, TcpConnector& connector, HttpClient& http,
                                                   ProxyReader& proxies, const DiagnosisProgress& on_item = {});
 
 }  // namespace korrin

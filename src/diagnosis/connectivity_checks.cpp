@@ -13,12 +13,6 @@ namespace korrin {
 
 namespace {
 
-constexpr std::string_view kDnsScript =
-    "\n"
-    "$OutputEncoding = [Console]::OutputEncoding = [System.Text.UTF8Encoding]::new()\n"
-    "Resolve-DnsName example.com -Type A -QuickTimeout -ErrorAction Stop |\n"
-    "  Select-Object -First 1 -ExpandProperty IPAddress\n";
-
 std::string ms_text(std::uint64_t ms) { return std::to_string(ms) + " ms"; }
 
 // One line of evidence from text a server chose: decoded, each run of
@@ -70,11 +64,19 @@ bool is_connect_test_answer(const HttpAnswer& answer) {
   return answer.status == 200 && answer.body == kConnectTestBody;
 }
 
+// What a sample without a reply names in its message's brackets:
+// 「応答なし (到達不能)」 gives 到達不能.
+std::string no_reply_reason(const std::string& message) {
+  constexpr std::string_view head = "応答なし (";
+  if (message.starts_with(head) && message.ends_with(")")) {
+    return message.substr(head.size(), message.size() - head.size() - 1);
+  }
+  return message;
+}
+
 }  // namespace
 
-std::string_view dns_check_script() { return kDnsScript; }
-
-DiagnosticResult gateway_ping_item(ProcessRunner& runner, const std::string& gateway, std::string_view ran_at) {
+DiagnosticResult gateway_ping_item(NetworkReaders& readers, const std::string& gateway, std::string_view ran_at) {
   constexpr std::string_view id = "gateway-ping", title = "ルーター疎通";
   if (gateway.empty()) {
     return make_result(id, title, DiagnosticStatus::unknown, "ルーターへの疎通確認は実行できませんでした。",
@@ -88,54 +90,51 @@ DiagnosticResult gateway_ping_item(ProcessRunner& runner, const std::string& gat
                        "Windows のネットワーク設定でデフォルトゲートウェイを確認してください。",
                        {make_evidence(label::destination, gateway)}, ran_at);
   }
-  const PingRun ping = run_ping(runner, gateway, 2000);
-  const ToolRun& run = ping.run;
-  if (!run) {
+  const PingSample ping = readers.ping(gateway, 1, 2000);
+  if (ping.message.starts_with(kPingNotRun)) {
     return make_result(id, title, DiagnosticStatus::unknown, "ルーター疎通を確認できませんでした。",
-                       "ping コマンドを実行できませんでした。詳細: " + run.error(),
+                       "ping コマンドを実行できませんでした。詳細: " + ping.message.substr(kPingNotRun.size()),
                        "Windows のネットワーク診断、またはコマンドプロンプトから ping を確認してください。",
                        {make_evidence(label::destination, gateway)}, ran_at);
   }
-  if (is_echo_reply(*run, gateway)) {
+  if (ping.success) {
     return make_result(id, title, DiagnosticStatus::ok, "ルーターから応答がありました。",
                        "端末からルーターまでは通信できています。", "次に DNS とインターネット側の到達性を確認します。",
                        {make_evidence(label::destination, gateway), make_evidence(label::how_checked, "ping 1 回"),
-                        make_evidence(label::elapsed, ms_text(ping.elapsed_ms))},
+                        make_evidence(label::elapsed, ms_text(ping.reply_ms.value_or(ping.elapsed_ms)))},
                        ran_at);
   }
-  // Exit 0 without an echo reply: only the local stack answered (unreachable).
-  const std::string outcome = run->exit_code == 0 ? std::string("到達不能") : exit_code_text(run->exit_code);
   return make_result(id, title, DiagnosticStatus::error, "ルーターから応答がありません。",
                      "Wi-Fi には接続していても、ルーターとの通信が不安定または遮断されている可能性があります。",
                      "ルーターの電源ランプを確認し、端末をルーターに近づけてから再診断してください。",
                      {make_evidence(label::destination, gateway), make_evidence(label::how_checked, "ping 1 回"),
-                      make_evidence(label::result, outcome)},
+                      make_evidence(label::result, no_reply_reason(ping.message))},
                      ran_at);
 }
 
-DiagnosticResult dns_resolve_item(ProcessRunner& runner, std::string_view ran_at) {
+DiagnosticResult dns_resolve_item(NetworkReaders& readers, std::string_view ran_at) {
   constexpr std::string_view id = "dns-resolve", title = "DNS 名前解決";
   const auto start = MonotonicClock::now();
-  const ToolRun run = runner.run_powershell_script(std::string(kDnsScript));
+  const NameLookup lookup = readers.lookup_name(kDnsTestName);
   const auto elapsed = elapsed_ms(start);
-  if (!run) {
+  if (lookup.outcome == NameLookup::Outcome::not_run) {
     return make_result(id, title, DiagnosticStatus::unknown, "DNS 名前解決を確認できませんでした。",
-                       "DNS 確認コマンドを実行できませんでした。詳細: " + run.error(),
+                       "DNS 確認コマンドを実行できませんでした。詳細: " + lookup.text,
                        "Windows のネットワーク設定で DNS サーバーが設定されているか確認してください。",
                        {make_evidence(label::checked_at, kDnsTestName)}, ran_at);
   }
-  if (run->exit_code != 0) {
+  if (lookup.outcome == NameLookup::Outcome::refused) {
     return make_result(id, title, DiagnosticStatus::error, "Web サイト名を IP アドレスに変換できませんでした。",
                        "DNS サーバーに到達できない、または DNS 応答が失敗している可能性があります。",
                        "ルーターを再起動し、改善しない場合は DNS 設定が自動取得になっているか確認してください。",
                        {make_evidence(label::checked_at, kDnsTestName),
-                        make_evidence(label::result, non_blank_or(cap_tool_text(trim(run->stderr_text)), kNameNotResolved))},
+                        make_evidence(label::result, non_blank_or(cap_tool_text(lookup.text), kNameNotResolved))},
                        ran_at);
   }
   return make_result(id, title, DiagnosticStatus::ok, "Web サイト名を IP アドレスに変換できました。",
                      "DNS は少なくとも基本的な名前解決に応答しています。", "次にインターネット側へ接続できるか確認します。",
                      {make_evidence(label::checked_at, kDnsTestName),
-                      make_evidence(label::resolved_ip, non_blank_or(tool_field(trim(run->stdout_text)), "取得済み")),
+                      make_evidence(label::resolved_ip, non_blank_or(tool_field(lookup.text), "取得済み")),
                       make_evidence(label::elapsed, ms_text(elapsed))},
                      ran_at);
 }

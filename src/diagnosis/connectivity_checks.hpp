@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "model/diagnostic_result.hpp"
+#include "readers/network_readers.hpp"
 #include "system/http_get.hpp"
-#include "system/process.hpp"
 #include "system/proxy.hpp"
 #include "system/tcp_connect.hpp"
 
@@ -34,15 +34,12 @@ inline constexpr std::string_view kConnectTestHost = "www.msftconnecttest.com";
 inline constexpr std::string_view kConnectTestPath = "/connecttest.txt";
 inline constexpr std::string_view kConnectTestBody = "Microsoft Connect Test";
 
-// The script given to run_powershell_script: the first A record of the test name.
-std::string_view dns_check_script();
+// "gateway-ping": one ping of 2000 ms; nothing is sent when the gateway is
+// empty or not a target ping would take.
+DiagnosticResult gateway_ping_item(NetworkReaders& readers, const std::string& gateway, std::string_view ran_at);
 
-// "gateway-ping": one ping -n 1 -w 2000; no tool runs when the gateway is empty.
-// A reply needs exit 0 and an echo reply line.
-DiagnosticResult gateway_ping_item(ProcessRunner& runner, const std::string& gateway, std::string_view ran_at);
-
-// "dns-resolve": the DNS check script; the trimmed output is the address found.
-DiagnosticResult dns_resolve_item(ProcessRunner& runner, std::string_view ran_at);
+// "dns-resolve": one lookup of the test name; its first IPv4 address is the answer.
+DiagnosticResult dns_resolve_item(NetworkReaders& readers, std::string_view ran_at);
 
 // How the internet check turns host and port into an address.
 using EndpointResolver = std::optional<Ipv4Endpoint> (*)(const std::string& host, std::uint16_t port);

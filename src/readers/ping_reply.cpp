@@ -36,7 +36,7 @@ PingSample read_ping(ProcessRunner& runner, const std::string& target, std::uint
     // Ended at its bound: as the system's own ping says of a lost reply.
     sample.message = "応答なし (タイムアウト)";
   } else if (!run) {
-    sample.message = "実行エラー: " + cap_tool_text(run.error());
+    sample.message = std::string(kPingNotRun) + cap_tool_text(run.error());
   } else if (is_echo_reply(*run, target)) {
     sample.success = true;
     sample.message = "応答あり";

@@ -45,6 +45,9 @@ struct PingRun {
 };
 PingRun run_ping(ProcessRunner& runner, const std::string& target, std::uint32_t timeout_ms);
 
+// How a sample's message starts when ping could not run at all; the rest is why.
+inline constexpr std::string_view kPingNotRun = "実行エラー: ";
+
 // One attempt of run_ping as a sample with `sequence`. Never fails: a start
 // failure, no reply, an unreachable answer or a run ended at its time limit
 // (no reply) become the sample's message.

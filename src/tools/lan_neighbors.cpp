@@ -1,12 +1,11 @@
 #include "tools/lan_neighbors.hpp"
 
-#include "readers/arp.hpp"
 
 namespace korrin {
 
-LanNeighborsResult read_neighbor_table(ProcessRunner& runner) {
+LanNeighborsResult read_neighbor_table(NetworkReaders& readers) {
   LanNeighborsResult result;
-  auto devices = read_arp_table(runner);
+  auto devices = readers.neighbors();
   if (!devices) {
     result.message = devices.error();
     return result;

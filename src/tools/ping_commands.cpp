@@ -19,17 +19,17 @@ PingSample no_gateway_sample() {
 
 // A failed reading shows only as an empty gateway, and so does a text that
 // ping would misread.
-std::string default_gateway(ProcessRunner& runner) {
-  std::string gateway = gateway_of(read_ip_configuration(runner));
+std::string default_gateway(NetworkReaders& readers) {
+  std::string gateway = gateway_of(readers.ip_configuration());
   return is_pingable_target(gateway) ? gateway : std::string();
 }
 
 }  // namespace
 
-std::vector<PingSample> run_ping_series(ProcessRunner& runner, const std::string& target, std::uint64_t count,
+std::vector<PingSample> run_ping_series(NetworkReaders& readers, const std::string& target, std::uint64_t count,
                                         std::uint32_t timeout_ms) {
   std::vector<PingSample> samples;
-  for (std::uint64_t k = 0; k < count; ++k) samples.push_back(read_ping(runner, target, k + 1, timeout_ms));
+  for (std::uint64_t k = 0; k < count; ++k) samples.push_back(readers.ping(target, k + 1, timeout_ms));
   return samples;
 }
 
@@ -37,16 +37,16 @@ namespace {
 
 // Both gateway checks: `count` pings to the default gateway and their
 // figures, or without a gateway the placeholder sample and a loss of 100.
-PingCheckResult ping_gateway(ProcessRunner& runner, std::uint64_t count, std::uint32_t timeout_ms) {
+PingCheckResult ping_gateway(NetworkReaders& readers, std::uint64_t count, std::uint32_t timeout_ms) {
   PingCheckResult result;
-  const std::string gateway = default_gateway(runner);
+  const std::string gateway = default_gateway(readers);
   PingSeriesSummary summary;
   if (gateway.empty()) {
     result.target = "未取得";
     result.samples.push_back(no_gateway_sample());
   } else {
     result.target = gateway;
-    result.samples = run_ping_series(runner, gateway, count, timeout_ms);
+    result.samples = run_ping_series(readers, gateway, count, timeout_ms);
     summary = summarize_ping_series(result.samples);
   }
   result.sent = summary.sent;
@@ -59,15 +59,15 @@ PingCheckResult ping_gateway(ProcessRunner& runner, std::uint64_t count, std::ui
 
 }  // namespace
 
-StabilityCheckResult run_gateway_stability_check(ProcessRunner& runner) {
-  return ping_gateway(runner, 5, kStabilityTimeoutMs);
+StabilityCheckResult run_gateway_stability_check(NetworkReaders& readers) {
+  return ping_gateway(readers, 5, kStabilityTimeoutMs);
 }
 
-PingCheckResult run_limited_ping_check(ProcessRunner& runner) {
-  return ping_gateway(runner, 10, kPingTimeoutMs);
+PingCheckResult run_limited_ping_check(NetworkReaders& readers) {
+  return ping_gateway(readers, 10, kPingTimeoutMs);
 }
 
-Expected<PingOnceResult> ping_once(ProcessRunner& runner, const std::optional<std::string>& target,
+Expected<PingOnceResult> ping_once(NetworkReaders& readers, const std::optional<std::string>& target,
                                    std::uint64_t sequence) {
   std::string chosen = target ? trim(*target) : std::string();
   // No address or host name starts with "-" or "/" or holds a control character.
@@ -75,10 +75,10 @@ Expected<PingOnceResult> ping_once(ProcessRunner& runner, const std::optional<st
     return failure("対象は IPv4 アドレスまたはホスト名で入力してください。");
   }
   if (chosen.empty()) {
-    chosen = default_gateway(runner);
+    chosen = default_gateway(readers);
     if (chosen.empty()) return failure("デフォルトゲートウェイが取得できません。");
   }
-  PingSample sample = read_ping(runner, chosen, sequence, kPingTimeoutMs);
+  PingSample sample = readers.ping(chosen, sequence, kPingTimeoutMs);
   return PingOnceResult{std::move(chosen), std::move(sample)};
 }
 

@@ -1,7 +1,6 @@
 #include "tools/wifi_scan.hpp"
 
 #include <algorithm>
-#include <future>
 #include <unordered_map>
 
 #include "readers/wlan_text.hpp"
@@ -74,21 +73,10 @@ std::vector<ChannelSummary> build_channel_summary(const std::vector<WifiNetwork>
   return summary;
 }
 
-WifiScanResult scan_nearby_wifi(ProcessRunner& runner) {
-  bool location_denied = false;
-  // Every route runs even after one succeeded: each may see access points the
-  // others missed, and the merge removes the repeats. They run at once and are
-  // taken in route order, so the answer does not depend on which ends first.
-  std::vector<std::future<NetworkListRead>> reads;
-  for (const auto& route : scan_routes()) {
-    reads.push_back(std::async(std::launch::async, [&runner, &route] { return read_network_list(runner, route); }));
-  }
-  std::vector<std::vector<WifiNetwork>> lists;
-  for (auto& pending : reads) {
-    auto read = pending.get();
-    if (read.location_denied) location_denied = true;
-    if (read.networks) lists.push_back(std::move(*read.networks));
-  }
+WifiScanResult scan_nearby_wifi(NetworkReaders& readers, bool fresh) {
+  const SurveyRead survey = readers.access_points(fresh);
+  const bool location_denied = survey.location_denied;
+  const auto& lists = survey.lists;
   WifiScanResult result;
   result.networks = merge_network_lists(lists);
   if (result.networks.empty()) {

@@ -9,7 +9,7 @@
 
 #include "model/wifi_records.hpp"
 #include "readers/netsh_networks.hpp"
-#include "system/process.hpp"
+#include "readers/network_readers.hpp"
 
 namespace korrin {
 
@@ -23,7 +23,8 @@ std::vector<WifiNetwork> merge_network_lists(const std::vector<std::vector<WifiN
 // Per-channel counts and strongest signals, busiest first, at most 10.
 std::vector<ChannelSummary> build_channel_summary(const std::vector<WifiNetwork>& networks);
 
-// Runs every route through `runner` and builds the answer; never fails.
-WifiScanResult scan_nearby_wifi(ProcessRunner& runner);
+// Reads the access points through `readers` and builds the answer; never
+// fails. `fresh` asks the system for a new scan first where it can.
+WifiScanResult scan_nearby_wifi(NetworkReaders& readers, bool fresh = false);
 
 }  // namespace korrin

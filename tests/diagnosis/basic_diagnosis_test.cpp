@@ -18,6 +18,7 @@ namespace {
 DirectOnly direct;
 
 using testing::exited;
+using testing::tools_of;
 using testing::decoded_fixture;
 using testing::ScriptedConnector;
 using testing::MatchingRunner;
@@ -70,14 +71,14 @@ std::string undisturbed_office_answer() {
   MatchingRunner runner = office_runner();
   ScriptedConnector connector;
   ScriptedHttp http{HttpAnswer{200, "", "Microsoft Connect Test"}};
-  return to_json(untimed(run_basic_diagnosis(runner, connector, http, direct))).dump();
+  return to_json(untimed(run_basic_diagnosis(tools_of(runner), connector, http, direct))).dump();
 }
 
 TEST(BasicDiagnosis, OfficeRunsEveryToolOnce) {
   MatchingRunner runner = office_runner();
   ScriptedConnector connector;
   ScriptedHttp http{HttpAnswer{200, "", "Microsoft Connect Test"}};
-  const auto items = run_basic_diagnosis(runner, connector, http, direct);
+  const auto items = run_basic_diagnosis(tools_of(runner), connector, http, direct);
   expect_shape(items);
   using S = DiagnosticStatus;
   EXPECT_EQ(statuses(items), (std::vector<S>{S::ok, S::ok, S::ok, S::ok, S::ok, S::ok, S::ok, S::ok}));
@@ -126,7 +127,7 @@ TEST(BasicDiagnosis, IndependentPartsRunAtOnceAndThePingFollowsTheGateway) {
     expect_open("internet", {"ping"});
   };
   ScriptedHttp http{HttpAnswer{200, "", "Microsoft Connect Test"}};
-  const auto items = run_basic_diagnosis(runner, connector, http, direct);
+  const auto items = run_basic_diagnosis(tools_of(runner), connector, http, direct);
   EXPECT_TRUE(gave_up.empty()) << "waited in vain: " << ::testing::PrintToString(gave_up);
   expect_shape(items);
   // The same answer as without any overlap.
@@ -157,7 +158,7 @@ TEST(BasicDiagnosis, TellsEachItemAsItsCheckFinishes) {
   };
   connector.on_connect = [&] { after("internet", "wifi"); };
   ScriptedHttp http{HttpAnswer{200, "", "Microsoft Connect Test"}};
-  const auto items = run_basic_diagnosis(runner, connector, http, direct, [&](const DiagnosticResult& item) {
+  const auto items = run_basic_diagnosis(tools_of(runner), connector, http, direct, [&](const DiagnosticResult& item) {
     {
       const std::lock_guard lock(mutex);
       order.push_back(item.id);
@@ -191,7 +192,7 @@ TEST(BasicDiagnosis, AHungToolEndsOnlyItsOwnItem) {
   } runner;
   ScriptedConnector connector;
   ScriptedHttp http{HttpAnswer{200, "", "Microsoft Connect Test"}};
-  const auto items = run_basic_diagnosis(runner, connector, http, direct);
+  const auto items = run_basic_diagnosis(tools_of(runner), connector, http, direct);
   expect_shape(items);
   EXPECT_EQ(items[4].status, DiagnosticStatus::unknown);
   EXPECT_NE(items[4].details.find("timed out after 300 ms"), std::string::npos) << items[4].details;
@@ -200,7 +201,7 @@ TEST(BasicDiagnosis, AHungToolEndsOnlyItsOwnItem) {
   ScriptedConnector plain_connector;
   ScriptedHttp plain_http{HttpAnswer{200, "", "Microsoft Connect Test"}};
   const auto got = untimed(items);
-  const auto expected = untimed(run_basic_diagnosis(plain, plain_connector, plain_http, direct));
+  const auto expected = untimed(run_basic_diagnosis(tools_of(plain), plain_connector, plain_http, direct));
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i != 4) {
       EXPECT_EQ(got[i], expected[i]) << items[i].id;
@@ -226,7 +227,7 @@ TEST(BasicDiagnosis, HugeToolTextsGiveASmallAnswer) {
   };
   ScriptedConnector connector;
   ScriptedHttp http{HttpAnswer{200, "", "Microsoft Connect Test"}};
-  const auto items = run_basic_diagnosis(runner, connector, http, direct);
+  const auto items = run_basic_diagnosis(tools_of(runner), connector, http, direct);
   expect_shape(items);
   const std::string answer = to_json(items).dump();
   EXPECT_LT(answer.size(), 64u << 10);
@@ -249,7 +250,7 @@ TEST(BasicDiagnosis, NothingWorksStillEightItems) {
   MatchingRunner runner{{"powershell", "", failure(missing)}, {"netsh", "", failure(missing)}};
   ScriptedConnector connector{"Network is unreachable (os error 101)"};
   ScriptedHttp http;
-  const auto items = run_basic_diagnosis(runner, connector, http, direct);
+  const auto items = run_basic_diagnosis(tools_of(runner), connector, http, direct);
   expect_shape(items);
   using S = DiagnosticStatus;
   EXPECT_EQ(statuses(items),
@@ -271,7 +272,7 @@ TEST(BasicDiagnosis, ToolsThatMisbehaveGiveBoundedItems) {
   ScriptedRunner failing{exited(1, "", flood), exited(1, "", flood), exited(1, "", flood)};
   ScriptedConnector connector;
   ScriptedHttp http;
-  const auto items = run_basic_diagnosis(failing, connector, http, direct);
+  const auto items = run_basic_diagnosis(tools_of(failing), connector, http, direct);
   expect_shape(items);
   EXPECT_TRUE(items[0].details.ends_with(capped)) << items[0].details.size();
   EXPECT_TRUE(items[4].details.ends_with(capped)) << items[4].details.size();
@@ -284,7 +285,7 @@ TEST(BasicDiagnosis, ToolsThatMisbehaveGiveBoundedItems) {
       {"powershell", "Get-NetIPConfiguration", exited(0, R"([{"InterfaceAlias":"Wi-Fi","Extra":)" + deep + "}]")},
       {"netsh", "", exited(1)},
       {"powershell", "Resolve-DnsName", exited(1)}};
-  const auto rows = run_basic_diagnosis(nested, connector, http, direct);
+  const auto rows = run_basic_diagnosis(tools_of(nested), connector, http, direct);
   expect_shape(rows);
   EXPECT_EQ(rows[0].status, DiagnosticStatus::unknown);
   EXPECT_NE(rows[0].details.find("JSON parse error: nested deeper than 64 levels"), std::string::npos) << rows[0].details;
@@ -296,7 +297,7 @@ TEST(BasicDiagnosis, AnswersAsAJsonArrayThatDecodesBack) {
                         {"powershell", "Resolve-DnsName", exited(1)}};
   ScriptedConnector connector{"connection timed out"};
   ScriptedHttp http;
-  const auto items = run_basic_diagnosis(runner, connector, http, direct);
+  const auto items = run_basic_diagnosis(tools_of(runner), connector, http, direct);
   expect_shape(items);
   EXPECT_EQ(items[0].status, DiagnosticStatus::error);  // no adapter
   const json encoded = to_json(items);

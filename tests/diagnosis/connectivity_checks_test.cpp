@@ -6,6 +6,7 @@
 #include <map>
 #include <regex>
 
+#include "readers/ping_reply.hpp"
 #include "report/evidence_mask.hpp"
 #include "support/fakes.hpp"
 #include "support/fixtures.hpp"
@@ -14,6 +15,7 @@ namespace korrin {
 namespace {
 
 using testing::exited;
+using testing::tools_of;
 using testing::Invocation;
 using testing::PortConnector;
 using testing::ScriptedConnector;
@@ -64,7 +66,7 @@ bool is_ms(const std::string& value) { return std::regex_match(value, std::regex
 
 TEST(GatewayPing, NoGatewayRunsNoTool) {
   ScriptedRunner runner;
-  EXPECT_EQ(gateway_ping_item(runner, "", "7"),
+  EXPECT_EQ(gateway_ping_item(tools_of(runner), "", "7"),
             make_result("gateway-ping", "ルーター疎通", DiagnosticStatus::unknown,
                         "ルーターへの疎通確認は実行できませんでした。",
                         "デフォルトゲートウェイが取得できていないため、ping の送信先が分かりません。",
@@ -75,7 +77,7 @@ TEST(GatewayPing, NoGatewayRunsNoTool) {
 TEST(GatewayPing, GatewayThatPingWouldMisreadIsNotPinged) {
   for (const std::string& gateway : {std::string("-t"), std::string("/t"), std::string("192.168.10.1\0-t", 15)}) {
     ScriptedRunner runner;
-    const auto item = gateway_ping_item(runner, gateway, "7");
+    const auto item = gateway_ping_item(tools_of(runner), gateway, "7");
     EXPECT_TRUE(runner.calls.empty());
     EXPECT_EQ(item.status, DiagnosticStatus::unknown);
     EXPECT_EQ(item.details, "読み取ったデフォルトゲートウェイはアドレスとして使えないため、ping を送信していません。");
@@ -98,10 +100,13 @@ TEST(GatewayPing, Outcomes) {
       {exited(0, ""), DiagnosticStatus::error, no_reply_summary, "結果", "到達不能"},
       {exited(1, kTimedOut), DiagnosticStatus::error, no_reply_summary, "結果", "終了コード 1"},
       {exited(-1, kReply), DiagnosticStatus::error, no_reply_summary, "結果", "終了コード -1"},
+      // Ended at its bound: a ping that ran and got no reply, not one that could not run.
+      {ToolRun(failure(time_limit_text(ping_time_limit(2000)))), DiagnosticStatus::error, no_reply_summary, "結果",
+       "タイムアウト"},
   };
   for (const auto& c : cases) {
     ScriptedRunner runner{c.run};
-    const auto item = gateway_ping_item(runner, "192.168.10.1", "7");
+    const auto item = gateway_ping_item(tools_of(runner), "192.168.10.1", "7");
     EXPECT_EQ(runner.calls, (std::vector<Invocation>{{"ping", "-n", "1", "-w", "2000", "192.168.10.1"}}));
     EXPECT_EQ(item.status, c.status) << c.last_value;
     EXPECT_EQ(item.summary, c.summary);
@@ -123,7 +128,7 @@ TEST(GatewayPing, Outcomes) {
 
 TEST(GatewayPing, StartFailure) {
   ScriptedRunner runner{failure("No such file or directory (os error 2)")};
-  EXPECT_EQ(gateway_ping_item(runner, " 192.168.10.1", "7"),
+  EXPECT_EQ(gateway_ping_item(tools_of(runner), " 192.168.10.1", "7"),
             make_result("gateway-ping", "ルーター疎通", DiagnosticStatus::unknown, "ルーター疎通を確認できませんでした。",
                         "ping コマンドを実行できませんでした。詳細: No such file or directory (os error 2)",
                         "Windows のネットワーク診断、またはコマンドプロンプトから ping を確認してください。",
@@ -133,7 +138,7 @@ TEST(GatewayPing, StartFailure) {
 }
 
 TEST(DnsCheckScript, IsTheExactBytes) {
-  EXPECT_EQ(dns_check_script(),
+  EXPECT_EQ(name_lookup_script(kDnsTestName),
             "\n"
             "$OutputEncoding = [Console]::OutputEncoding = [System.Text.UTF8Encoding]::new()\n"
             "Resolve-DnsName example.com -Type A -QuickTimeout -ErrorAction Stop |\n"
@@ -143,10 +148,10 @@ TEST(DnsCheckScript, IsTheExactBytes) {
 TEST(DnsResolve, Outcomes) {
   {
     ScriptedRunner runner{exited(0, "93.184.215.14\r\n")};
-    const auto item = dns_resolve_item(runner, "7");
+    const auto item = dns_resolve_item(tools_of(runner), "7");
     ASSERT_EQ(runner.calls.size(), 1u);
     EXPECT_EQ(runner.calls[0], (Invocation{"powershell", "-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass",
-                                           "-Command", std::string(dns_check_script())}));
+                                           "-Command", std::string(name_lookup_script(kDnsTestName))}));
     EXPECT_EQ(item.status, DiagnosticStatus::ok);
     EXPECT_EQ(item.summary, "Web サイト名を IP アドレスに変換できました。");
     ASSERT_EQ(item.evidence.size(), 3u);
@@ -157,7 +162,7 @@ TEST(DnsResolve, Outcomes) {
   }
   {
     ScriptedRunner runner{exited(0, " \r\n")};
-    EXPECT_EQ(dns_resolve_item(runner, "7").evidence[1], (EvidenceItem{"取得 IP", "取得済み"}));
+    EXPECT_EQ(dns_resolve_item(tools_of(runner), "7").evidence[1], (EvidenceItem{"取得 IP", "取得済み"}));
   }
   const struct {
     ToolRun run;
@@ -170,7 +175,7 @@ TEST(DnsResolve, Outcomes) {
   };
   for (const auto& f : failures) {
     ScriptedRunner runner{f.run};
-    EXPECT_EQ(dns_resolve_item(runner, "7"),
+    EXPECT_EQ(dns_resolve_item(tools_of(runner), "7"),
               make_result("dns-resolve", "DNS 名前解決", DiagnosticStatus::error,
                           "Web サイト名を IP アドレスに変換できませんでした。",
                           "DNS サーバーに到達できない、または DNS 応答が失敗している可能性があります。",
@@ -178,7 +183,7 @@ TEST(DnsResolve, Outcomes) {
                           {{"確認先", "example.com"}, {"結果", f.result}}, "7"));
   }
   ScriptedRunner missing{failure("")};
-  EXPECT_EQ(dns_resolve_item(missing, "7"),
+  EXPECT_EQ(dns_resolve_item(tools_of(missing), "7"),
             make_result("dns-resolve", "DNS 名前解決", DiagnosticStatus::unknown, "DNS 名前解決を確認できませんでした。",
                         "DNS 確認コマンドを実行できませんでした。詳細: ",
                         "Windows のネットワーク設定で DNS サーバーが設定されているか確認してください。",

@@ -15,11 +15,24 @@
 #include <string>
 #include <vector>
 
+#include "readers/tool_readers.hpp"
 #include "system/http_get.hpp"
 #include "system/process.hpp"
 #include "system/tcp_connect.hpp"
 
 namespace korrin::testing {
+
+// The tool readers over a runner for the one call they are passed to:
+// `scan_nearby_wifi(tools_of(runner))`.
+class ToolsOf {
+ public:
+  explicit ToolsOf(ProcessRunner& runner) : readers_(runner) {}
+  operator NetworkReaders&() { return readers_; }
+
+ private:
+  ToolReaders readers_;
+};
+inline ToolsOf tools_of(ProcessRunner& runner) { return ToolsOf(runner); }
 
 // One invocation as the runner received it: the program, then its arguments.
 using Invocation = std::vector<std::string>;

@@ -13,6 +13,7 @@ namespace {
 
 using testing::decoded_fixture;
 using testing::exited;
+using testing::tools_of;
 using testing::FakeRunner;
 using testing::ToolCall;
 
@@ -37,7 +38,7 @@ TEST(ReadNeighborTable, RunsArpAndExplainsFailures) {
   for (const auto& c : cases) {
     FakeRunner runner;
     runner.answers = c.answers;
-    const auto result = read_neighbor_table(runner);
+    const auto result = read_neighbor_table(tools_of(runner));
     EXPECT_EQ(runner.calls, (std::vector<ToolCall>{{"arp", {"-a"}}})) << c.name;
     EXPECT_EQ(result.count, c.count) << c.name;
     EXPECT_EQ(result.devices.size(), c.count) << c.name;

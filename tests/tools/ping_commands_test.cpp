@@ -15,6 +15,7 @@ namespace korrin {
 namespace {
 
 using testing::exited;
+using testing::tools_of;
 using testing::decoded_fixture;
 using testing::Invocation;
 using testing::MatchingRunner;
@@ -87,7 +88,7 @@ TEST(SummarizePingSeries, FiguresOverTheSuccessfulSamples) {
 
 TEST(GatewayStabilityCheck, FivePingsOfTwoSecondsToTheGateway) {
   ScriptedRunner runner{office_configuration(), reply(), reply(), reply(), reply(), reply()};
-  const auto result = run_gateway_stability_check(runner);
+  const auto result = run_gateway_stability_check(tools_of(runner));
   ASSERT_EQ(runner.calls.size(), 6u);
   EXPECT_EQ(runner.calls[0], configuration_call());
   for (std::size_t i = 1; i < 6; ++i) EXPECT_EQ(runner.calls[i], ping_call("192.168.10.1", "2000"));
@@ -131,7 +132,7 @@ TEST(GatewayStabilityCheck, MixedFailedAndUnstartableSeries) {
   for (const auto& c : cases) {
     ScriptedRunner runner{office_configuration()};
     for (const auto& p : c.pings) runner.then(p);
-    const auto result = run_gateway_stability_check(runner);
+    const auto result = run_gateway_stability_check(tools_of(runner));
     EXPECT_EQ(runner.calls.size(), 6u);
     EXPECT_EQ(result.sent, 5u);
     EXPECT_EQ(result.received, c.received);
@@ -152,7 +153,7 @@ TEST(GatewayStabilityCheck, MixedFailedAndUnstartableSeries) {
 TEST(LimitedPingCheck, TenPingsOfOneSecondWithAMaximum) {
   ScriptedRunner runner{office_configuration()};
   for (int i = 0; i < 10; ++i) runner.then(i == 2 || i == 5 || i == 9 ? timed_out() : reply());
-  const auto result = run_limited_ping_check(runner);
+  const auto result = run_limited_ping_check(tools_of(runner));
   ASSERT_EQ(runner.calls.size(), 11u);
   for (std::size_t i = 1; i < 11; ++i) EXPECT_EQ(runner.calls[i], ping_call("192.168.10.1", "1000"));
   EXPECT_EQ(result.sent, 10u);
@@ -173,14 +174,14 @@ TEST(PingSeriesCommands, NoGatewayGivesThePlaceholderWithoutPinging) {
   for (const auto& configuration : {no_gateway_configuration(), ToolRun(failure(kNotFound)), exited(1, "", "boom"),
                                     exited(0, kOptionGateway), exited(0, kNulGateway)}) {
     ScriptedRunner stability{configuration};
-    EXPECT_EQ(to_json(run_gateway_stability_check(stability)).dump(),
+    EXPECT_EQ(to_json(run_gateway_stability_check(tools_of(stability))).dump(),
               R"({"target":"未取得","sent":0,"received":0,"lossPercent":100,"averageMs":null,"samples":[)"
               R"({"sequence":0,"success":false,"elapsedMs":0,"message":")" +
                   kPlaceholder + R"(","replyMs":null}]})");
     EXPECT_EQ(stability.calls, std::vector<Invocation>{configuration_call()});
 
     ScriptedRunner limited{configuration};
-    EXPECT_EQ(to_json(run_limited_ping_check(limited)).dump(),
+    EXPECT_EQ(to_json(run_limited_ping_check(tools_of(limited))).dump(),
               R"({"target":"未取得","sent":0,"received":0,"lossPercent":100,"averageMs":null,"maxMs":null,"samples":[)"
               R"({"sequence":0,"success":false,"elapsedMs":0,"message":")" +
                   kPlaceholder + R"(","replyMs":null}]})");
@@ -208,7 +209,7 @@ TEST(PingOnce, TargetRules) {
     ScriptedRunner runner;
     if (c.reads_configuration) runner.then(office_configuration());
     runner.then(reply());
-    const auto result = ping_once(runner, c.target, 7);
+    const auto result = ping_once(tools_of(runner), c.target, 7);
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(result->target, c.pinged);
     EXPECT_EQ(result->sample.sequence, 7u);
@@ -223,7 +224,7 @@ TEST(PingOnce, TargetRules) {
 TEST(PingOnce, CallersSequenceReplacesTheSeriesNumber) {
   for (const std::uint64_t sequence : {0ull, 1ull, 42ull, 18446744073709551615ull}) {
     ScriptedRunner runner{timed_out()};
-    const auto result = ping_once(runner, "192.168.10.1", sequence);
+    const auto result = ping_once(tools_of(runner), "192.168.10.1", sequence);
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result->sample.sequence, sequence);
     EXPECT_EQ(to_json(*result).dump(),
@@ -237,7 +238,7 @@ TEST(PingOnce, UnansweredTargetsAreResultsNotFailures) {
   for (const auto& run : {exited(1, decoded_fixture("ping/unknown-host-en.txt")), unreachable(),
                           ToolRun(failure(kNotFound))}) {
     ScriptedRunner runner{run};
-    const auto result = ping_once(runner, "nosuch.invalid", 3);
+    const auto result = ping_once(tools_of(runner), "nosuch.invalid", 3);
     ASSERT_TRUE(result.ok());
     EXPECT_FALSE(result->sample.success);
   }
@@ -273,7 +274,7 @@ TEST(PingOnce, Failures) {
   for (const auto& c : cases) {
     ScriptedRunner runner;
     for (const auto& r : c.runs) runner.then(r);
-    const auto result = ping_once(runner, c.target, 1);
+    const auto result = ping_once(tools_of(runner), c.target, 1);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), c.error);
     EXPECT_EQ(runner.calls.size(), c.calls);
@@ -284,7 +285,7 @@ TEST(RunPingSeries, OneRunPerAttemptWithTheExactArguments) {
   for (const std::uint64_t count : {0u, 1u, 5u, 10u}) {
     ScriptedRunner runner;
     for (std::uint64_t i = 0; i < count; ++i) runner.then(ping_fixture(0, "reply-en.txt"));
-    const auto samples = run_ping_series(runner, "192.168.10.1", count, 1000);
+    const auto samples = run_ping_series(tools_of(runner), "192.168.10.1", count, 1000);
     ASSERT_EQ(samples.size(), count);
     ASSERT_EQ(runner.calls.size(), count);
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -298,7 +299,7 @@ TEST(RunPingSeries, OneRunPerAttemptWithTheExactArguments) {
 
 TEST(RunPingSeries, TimeoutAndTargetReachPingUnchanged) {
   ScriptedRunner runner{exited(1)};
-  run_ping_series(runner, " host with\u3000space ", 1, 2000);
+  run_ping_series(tools_of(runner), " host with\u3000space ", 1, 2000);
   ASSERT_EQ(runner.calls.size(), 1u);
   EXPECT_EQ(runner.calls[0], (Invocation{"ping", "-n", "1", "-w", "2000", " host with\u3000space "}));
 }
@@ -325,7 +326,7 @@ TEST(RunPingSeries, OutcomeOfEachAttempt) {
   };
   for (const auto& c : cases) {
     ScriptedRunner runner{c.run};
-    const auto samples = run_ping_series(runner, "192.168.10.1", 1, 1000);
+    const auto samples = run_ping_series(tools_of(runner), "192.168.10.1", 1, 1000);
     ASSERT_EQ(samples.size(), 1u);
     EXPECT_EQ(samples[0].sequence, 1u);
     EXPECT_EQ(samples[0].success, c.success) << c.message;
@@ -335,7 +336,7 @@ TEST(RunPingSeries, OutcomeOfEachAttempt) {
 
 TEST(RunPingSeries, EveryAttemptOfAMissingPingIsAnExecutionError) {
   ScriptedRunner runner{failure(kNotFound), failure(kNotFound), failure(kNotFound)};
-  const auto samples = run_ping_series(runner, "192.168.10.1", 3, 2000);
+  const auto samples = run_ping_series(tools_of(runner), "192.168.10.1", 3, 2000);
   ASSERT_EQ(samples.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(samples[i], (PingSample{i + 1, false, samples[i].elapsed_ms, "実行エラー: " + kNotFound}));
@@ -360,7 +361,7 @@ TEST(RunPingSeries, ElapsedIsTheWallTimeOfEachRun) {
   // The reply prints time=2ms; the sample holds the run's own duration.
   using std::chrono::milliseconds;
   SlowRunner runner({milliseconds(40), milliseconds(0), milliseconds(25)});
-  const auto samples = run_ping_series(runner, "192.168.10.1", 3, 1000);
+  const auto samples = run_ping_series(tools_of(runner), "192.168.10.1", 3, 1000);
   ASSERT_EQ(samples.size(), 3u);
   EXPECT_GE(samples[0].elapsed_ms, 40u);
   EXPECT_GE(samples[2].elapsed_ms, 25u);
@@ -384,14 +385,14 @@ TEST(PingSeriesCommands, EachPingRunsWithinItsTimeOutAndOneSecond) {
   };
   using std::chrono::seconds;
   Hung stability;
-  const auto five = run_gateway_stability_check(stability);
+  const auto five = run_gateway_stability_check(tools_of(stability));
   EXPECT_EQ(stability.limits, std::vector<std::chrono::milliseconds>(5, seconds(3)));
   EXPECT_EQ(five.received, 0u);
   EXPECT_EQ(five.loss_percent, 100u);
   for (const auto& s : five.samples) EXPECT_EQ(s.message, "応答なし (タイムアウト)");
 
   Hung limited;
-  const auto ten = run_limited_ping_check(limited);
+  const auto ten = run_limited_ping_check(tools_of(limited));
   EXPECT_EQ(limited.limits, std::vector<std::chrono::milliseconds>(10, seconds(2)));
   EXPECT_EQ(ten.received, 0u);
   for (const auto& s : ten.samples) EXPECT_EQ(s.message, "応答なし (タイムアウト)");
@@ -412,7 +413,7 @@ TEST(RunPingSeries, AHungPingIsEndedAtItsBound) {
     }
   } runner;
   const auto start = MonotonicClock::now();
-  const auto samples = run_ping_series(runner, "192.168.10.1", 3, 200);
+  const auto samples = run_ping_series(tools_of(runner), "192.168.10.1", 3, 200);
   const auto spent = elapsed_ms(start);
   ASSERT_EQ(samples.size(), 3u);
   for (const auto& s : samples) {

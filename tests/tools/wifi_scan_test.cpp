@@ -17,6 +17,7 @@ namespace {
 using testing::cp932_fixture;
 using testing::decoded_fixture;
 using testing::exited;
+using testing::tools_of;
 using testing::FakeRunner;
 using testing::MatchingRunner;
 using testing::ToolCall;
@@ -111,7 +112,7 @@ TEST(ScanNearbyWifi, RunsEveryRouteAndCountsTheKeptOnes) {
   const std::string office = decoded_fixture("netsh-networks/office-en.txt");
   FakeRunner runner;
   runner.answers = {{"netsh", exited(0, office)}, {"powershell", exited(0, office)}, {"cmd", exited(0, office)}};
-  const auto result = scan_nearby_wifi(runner);
+  const auto result = scan_nearby_wifi(tools_of(runner));
   const std::vector<ToolCall> calls = {
       {"netsh", {"wlan", "show", "networks", "mode=bssid"}},
       {"powershell", {"-NoProfile", "-ExecutionPolicy", "Bypass", "-Command", "netsh wlan show networks mode=bssid"}},
@@ -142,7 +143,7 @@ TEST(ScanNearbyWifi, HugeListingsGiveASmallAnswer) {
   }
   FakeRunner runner;
   runner.answers = {{"netsh", exited(0, listing)}, {"powershell", exited(0, listing)}, {"cmd", exited(0, listing)}};
-  const auto result = scan_nearby_wifi(runner);
+  const auto result = scan_nearby_wifi(tools_of(runner));
   EXPECT_LT(to_json(result).dump().size(), 64u << 10);
   ASSERT_EQ(result.networks.size(), kMaxNetworks);
   EXPECT_EQ(result.networks.front().ssid.size(), kToolFieldCap);
@@ -161,7 +162,7 @@ TEST(ScanNearbyWifi, LocationPermissionRefusal) {
     for (const int code : {1, 0}) {
       FakeRunner runner;
       runner.answers = {{"netsh", exited(code, text)}};
-      const auto result = scan_nearby_wifi(runner);
+      const auto result = scan_nearby_wifi(tools_of(runner));
       EXPECT_EQ(to_json(result).dump(),
                 R"({"count":0,"networks":[],"channelSummary":[],"message":")" + kLocationDenied + R"(","cause":"location-permission","connectedBssid":null,"totalSeen":0})")
           << text;
@@ -170,7 +171,7 @@ TEST(ScanNearbyWifi, LocationPermissionRefusal) {
   // A route that did answer wins over one that was refused.
   FakeRunner runner;
   runner.answers = {{"netsh", exited(1, texts[1])}, {"cmd", exited(0, decoded_fixture("netsh-networks/office-en.txt"))}};
-  EXPECT_EQ(scan_nearby_wifi(runner).message, "周辺 Wi-Fi 情報を読み取りました。1経路で確認");
+  EXPECT_EQ(scan_nearby_wifi(tools_of(runner)).message, "周辺 Wi-Fi 情報を読み取りました。1経路で確認");
 }
 
 TEST(ScanNearbyWifi, SkipsRoutesThatFailOrPrintNoSsid) {
@@ -198,7 +199,7 @@ TEST(ScanNearbyWifi, SkipsRoutesThatFailOrPrintNoSsid) {
   for (const auto& c : cases) {
     FakeRunner runner;
     runner.answers = c.answers;
-    const auto result = scan_nearby_wifi(runner);
+    const auto result = scan_nearby_wifi(tools_of(runner));
     EXPECT_EQ(runner.calls.size(), 3u) << c.name;
     EXPECT_EQ(result.message, c.message) << c.name;
     EXPECT_EQ(result.count, c.count) << c.name;
@@ -239,7 +240,7 @@ TEST(ScanNearbyWifi, RoutesRunAtOnceAndMergeInRouteOrder) {
       return run;
     }
   } announcing(runner, arrivals);
-  const auto result = scan_nearby_wifi(announcing);
+  const auto result = scan_nearby_wifi(tools_of(announcing));
   EXPECT_TRUE(overlapped) << "the routes did not run at the same time";
   ASSERT_EQ(result.networks.size(), 1u);
   EXPECT_EQ(result.networks[0].ssid, "FROM-NETSH");
