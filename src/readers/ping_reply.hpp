@@ -33,6 +33,9 @@ bool is_echo_reply(const ToolOutput& output, std::string_view target);
 // beyond kMaxSampleMs, which no record would take back.
 std::optional<std::uint64_t> reply_time_ms(std::string_view stdout_text);
 
+// What a target refused by is_pingable_target is told.
+inline constexpr std::string_view kUnpingableTargetText = "対象は IPv4 アドレスまたはホスト名で入力してください。";
+
 // False for a text that ping would not read as one target: one starting with
 // "-" or "/" (an option: "-t" pings without end) or holding a control
 // character U+0000-U+001F or U+007F (a NUL cuts the argument short), or
