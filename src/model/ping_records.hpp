@@ -26,7 +26,8 @@ struct PingSample {
   // 1-based position in the series; 0 only in a placeholder for a series not run.
   std::uint64_t sequence = 0;
   bool success = false;
-  // Whole milliseconds of the process run, start-up included.
+  // Whole milliseconds of the whole attempt (a tool's start-up included);
+  // never a latency figure.
   std::uint64_t elapsed_ms = 0;
   std::string message;
   // When the page received it, in milliseconds since the Unix epoch: the
@@ -74,13 +75,15 @@ struct PingSeriesSummary {
   std::uint64_t received = 0;
   // Whole percent without a reply; 100 for an empty series.
   std::uint64_t loss_percent = 100;
-  // Over the successful samples only; nothing when there is none.
+  // The reply times of the successful samples that have one; nothing when
+  // there is none.
   std::optional<std::uint64_t> average_ms;
   std::optional<std::uint64_t> max_ms;
   bool operator==(const PingSeriesSummary&) const = default;
 };
 
-// Counts, loss (remainder dropped), mean (remainder dropped) and maximum.
+// Counts, loss (remainder dropped), mean of the reply times (remainder
+// dropped) and their maximum.
 PingSeriesSummary summarize_ping_series(const std::vector<PingSample>& samples);
 
 json to_json(const PingSample& sample);
@@ -139,14 +142,17 @@ inline PingSeriesSummary summarize_ping_series(const std::vector<PingSample>& sa
   PingSeriesSummary summary;
   summary.sent = samples.size();
   std::uint64_t total_ms = 0;
+  std::uint64_t timed = 0;
   for (const auto& s : samples) {
     if (!s.success) continue;
     ++summary.received;
-    total_ms += s.elapsed_ms;
-    summary.max_ms = std::max(summary.max_ms.value_or(0), s.elapsed_ms);
+    if (!s.reply_ms) continue;
+    ++timed;
+    total_ms += *s.reply_ms;
+    summary.max_ms = std::max(summary.max_ms.value_or(0), *s.reply_ms);
   }
   if (summary.sent > 0) summary.loss_percent = (summary.sent - summary.received) * 100 / summary.sent;
-  if (summary.received > 0) summary.average_ms = total_ms / summary.received;
+  if (timed > 0) summary.average_ms = total_ms / timed;
   return summary;
 }
 

@@ -1,6 +1,7 @@
 #include "readers/ping_reply.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 #include "system/clock.hpp"
 #include "system/text.hpp"
@@ -25,6 +26,30 @@ bool is_echo_reply(const ToolOutput& output, std::string_view target) {
          output.stdout_text.find("TTL=") != std::string::npos;
 }
 
+std::optional<std::uint64_t> reply_time_ms(std::string_view stdout_text) {
+  static constexpr std::string_view kKeys[] = {"time", "時間"};
+  for (const std::string_view line : lines_of(stdout_text)) {
+    for (const std::string_view key : kKeys) {
+      for (auto at = line.find(key); at != std::string_view::npos; at = line.find(key, at + 1)) {
+        std::string_view rest = line.substr(at + key.size());
+        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        if (rest.empty() || (rest.front() != '=' && rest.front() != '<')) continue;
+        const bool below = rest.front() == '<';
+        rest.remove_prefix(1);
+        std::uint64_t ms = 0;
+        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), ms);
+        if (error != std::errc() || std::string_view(end, rest.data() + rest.size()).substr(0, 2) != "ms") continue;
+        if (below) {
+          if (ms == 1) return 0;
+        } else if (ms <= kMaxSampleMs) {
+          return ms;
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 PingSample read_ping(ProcessRunner& runner, const std::string& target, std::uint64_t sequence,
                      std::uint32_t timeout_ms) {
   const PingRun ping = run_ping(runner, target, timeout_ms);
@@ -40,6 +65,7 @@ PingSample read_ping(ProcessRunner& runner, const std::string& target, std::uint
   } else if (is_echo_reply(*run, target)) {
     sample.success = true;
     sample.message = "応答あり";
+    sample.reply_ms = reply_time_ms(run->stdout_text);
   } else if (run->exit_code == 0) {
     // Exit 0 without an echo reply line: only the local stack answered.
     sample.message = "応答なし (到達不能)";

@@ -9,6 +9,7 @@
 // "localhost" may resolve to ::1).
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,15 @@ bool names_ipv6_exchange(std::string_view stdout_text);
 // True when ping, given `target`, exited 0 and either the exchange was IPv6
 // or its standard output holds an IPv4 echo reply line.
 bool is_echo_reply(const ToolOutput& output, std::string_view target);
+
+// The round-trip time ping printed on its echo reply line: "time=2ms" or
+// "time<1ms" (English), "時間 =2ms" or "時間 <1ms" (Japanese, read from code
+// page 932), "<1ms" as 0. Nothing when no line holds such a time, or one
+// beyond kMaxSampleMs, which no record would take back.
+std::optional<std::uint64_t> reply_time_ms(std::string_view stdout_text);
+
+// What a target refused by is_pingable_target is told.
+inline constexpr std::string_view kUnpingableTargetText = "対象は IPv4 アドレスまたはホスト名で入力してください。";
 
 // False for a text that ping would not read as one target: one starting with
 // "-" or "/" (an option: "-t" pings without end) or holding a control
@@ -48,9 +58,10 @@ PingRun run_ping(ProcessRunner& runner, const std::string& target, std::uint32_t
 // How a sample's message starts when ping could not run at all; the rest is why.
 inline constexpr std::string_view kPingNotRun = "実行エラー: ";
 
-// One attempt of run_ping as a sample with `sequence`. Never fails: a start
-// failure, no reply, an unreachable answer or a run ended at its time limit
-// (no reply) become the sample's message.
+// One attempt of run_ping as a sample with `sequence`, its reply time from
+// reply_time_ms. Never fails: a start failure, no reply, an unreachable
+// answer or a run ended at its time limit (no reply) become the sample's
+// message.
 PingSample read_ping(ProcessRunner& runner, const std::string& target, std::uint64_t sequence,
                      std::uint32_t timeout_ms);
 

@@ -24,10 +24,11 @@ PingRunFigures ping_run_figures(const std::vector<PingSample>& samples) {
   PingRunFigures figures;
   std::vector<std::uint64_t> times;
   for (const auto& sample : samples) {
-    if (sample.success) times.push_back(sample.elapsed_ms);
+    if (!sample.success) continue;
+    ++figures.received;
+    if (sample.reply_ms) times.push_back(*sample.reply_ms);
   }
   figures.sent = samples.size();
-  figures.received = times.size();
   if (figures.sent > 0) {
     figures.loss_percent = round_half_up_wide(Wide(figures.sent - figures.received) * 100, figures.sent);
   }

@@ -14,7 +14,8 @@ struct PingRunFigures {
   std::uint64_t received = 0;
   // Whole percent without a reply, halves up; 0 for an empty run.
   std::uint64_t loss_percent = 0;
-  // Over the replies only; nothing without replies (jitter: fewer than two).
+  // Over the replies' own times (replyMs), a reply without one left out;
+  // nothing without such times (jitter: fewer than two).
   std::optional<std::uint64_t> min_ms;
   std::optional<std::uint64_t> average_ms;
   std::optional<std::uint64_t> max_ms;

@@ -55,7 +55,11 @@ function answer(command, args) {
     const ok = ms !== null;
     return {
       ok: true,
-      value: { target: '192.168.1.1', sample: { sequence: args.sequence, success: ok, elapsedMs: ok ? ms : 1000, message: ok ? '応答あり' : '応答なし' } },
+      // The chart draws the reply's own time; the attempt's wall time is set apart from it.
+      value: {
+        target: '192.168.1.1',
+        sample: { sequence: args.sequence, success: ok, elapsedMs: ok ? ms + 30 : 1000, message: ok ? '応答あり' : '応答なし', replyMs: ok ? ms : null },
+      },
     };
   }
   if (command === 'scan_nearby_wifi') {

@@ -65,7 +65,13 @@ export function sampleAnswer(command, args) {
           received: 4,
           lossPercent: 20,
           averageMs: 41,
-          samples: [1, 2, 3, 4, 5].map((n) => ({ sequence: n, success: n !== 3, elapsedMs: n === 3 ? 2014 : 38 + n, message: n === 3 ? '応答なし' : '応答あり' })),
+          samples: [1, 2, 3, 4, 5].map((n) => ({
+            sequence: n,
+            success: n !== 3,
+            elapsedMs: n === 3 ? 2014 : 38 + n,
+            message: n === 3 ? '応答なし' : '応答あり',
+            replyMs: n === 3 ? null : 38 + n,
+          })),
         },
       };
     case 'ping_once': {
@@ -74,7 +80,13 @@ export function sampleAnswer(command, args) {
         ok: true,
         value: {
           target: args?.target ?? '192.168.1.1',
-          sample: { sequence: args?.sequence ?? 0, success: ok, elapsedMs: ok ? 10 + (pingCount % 3) : 1005, message: ok ? '応答あり' : '応答なし' },
+          sample: {
+            sequence: args?.sequence ?? 0,
+            success: ok,
+            elapsedMs: ok ? 10 + (pingCount % 3) : 1005,
+            message: ok ? '応答あり' : '応答なし',
+            replyMs: ok ? 10 + (pingCount % 3) : null,
+          },
         },
       };
     }

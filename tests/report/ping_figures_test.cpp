@@ -29,7 +29,7 @@ TEST(PingRunFigures, HugeTimesDoNotWrap) {
     SCOPED_TRACE(c.name);
     std::vector<PingSample> samples;
     for (const auto& ms : c.times) {
-      samples.push_back(PingSample{samples.size() + 1, ms.has_value(), ms.value_or(1000), ms ? "応答あり" : "応答なし"});
+      samples.push_back(PingSample{samples.size() + 1, ms.has_value(), 1000, ms ? "応答あり" : "応答なし", std::nullopt, ms});
     }
     EXPECT_EQ(ping_run_figures(samples), c.expected);
   }

@@ -19,8 +19,12 @@ const LocalTime kCreated{2026, 12, 16, 21, 57, 38, 540};
 constexpr const char* kHeader =
     "現場作業レポート\r\n作成日時: 2026-12-16 21:57:38 (UTC+09:00)\r\n共有形式: 詳細情報を含む\r\nPC 名: FIELD-PC01\r\n\r\n";
 
-json sample(std::uint64_t sequence, bool success, std::uint64_t ms, const std::string& message) {
-  return {{"sequence", sequence}, {"success", success}, {"elapsedMs", ms}, {"message", message}};
+// A reply's own time is its wall time unless given.
+json sample(std::uint64_t sequence, bool success, std::uint64_t ms, const std::string& message,
+            std::optional<std::uint64_t> reply_ms = std::nullopt) {
+  json j = {{"sequence", sequence}, {"success", success}, {"elapsedMs", ms}, {"message", message}};
+  if (success) j["replyMs"] = reply_ms.value_or(ms);
+  return j;
 }
 
 // One answer per view, as the commands give them.
@@ -41,8 +45,8 @@ json stability_json() {
 }
 json ping_json() {
   return {{"target", "10.20.30.40"},
-          {"samples", {sample(1, true, 1, "応答あり"), sample(2, false, 1000, "10.20.30.40 から応答なし"),
-                       sample(3, true, 2, "応答あり"), sample(4, true, 4, "応答あり")}}};
+          {"samples", {sample(1, true, 31, "応答あり", 1), sample(2, false, 1000, "10.20.30.40 から応答なし"),
+                       sample(3, true, 9, "応答あり", 2), sample(4, true, 4, "応答あり")}}};
 }
 json wifi_json() {
   json networks = json::array();
@@ -431,20 +435,30 @@ TEST(LocalTimeText, OffsetsBothWays) {
 TEST(PingRunFigures, SharedCases) {
   const json table = json::parse(testing::read_bytes(std::string(KORRIN_FIXTURES) + "/ping-figures/cases.json"));
   ASSERT_FALSE(table.at("cases").empty());
-  const auto expect = [](const json& v) {
+  const auto ms = [](const json& v) {
     return v.is_null() ? std::optional<std::uint64_t>() : std::optional<std::uint64_t>(v.get<std::uint64_t>());
   };
   for (const auto& c : table.at("cases")) {
     SCOPED_TRACE(c.at("name").get<std::string>());
     std::vector<PingSample> samples;
-    for (const auto& ms : c.at("samples")) {
-      samples.push_back(PingSample{samples.size() + 1, !ms.is_null(), ms.is_null() ? 1000 : ms.get<std::uint64_t>(),
-                                   ms.is_null() ? "応答なし" : "応答あり"});
+    for (const auto& s : c.at("samples")) {
+      PingSample sample{samples.size() + 1, !s.is_null(), 1000, s.is_null() ? "応答なし" : "応答あり"};
+      if (s.is_object()) {
+        sample.success = s.at("success").get<bool>();
+        sample.elapsed_ms = s.at("elapsedMs").get<std::uint64_t>();
+        sample.reply_ms = ms(s.at("replyMs"));
+      } else if (s.is_number()) {
+        // A wall time far from the reply's, so that taking it shows.
+        sample.reply_ms = s.get<std::uint64_t>();
+        sample.elapsed_ms = *sample.reply_ms + 40;
+      }
+      samples.push_back(sample);
     }
-    const auto figures = ping_run_figures(samples);
-    EXPECT_EQ(figures.min_ms, expect(c.at("minMs")));
-    EXPECT_EQ(figures.p95_ms, expect(c.at("p95Ms")));
-    EXPECT_EQ(figures.jitter_ms, expect(c.at("jitterMs")));
+    const PingRunFigures expected{samples.size(),  c.at("received").get<std::uint64_t>(),
+                                  c.at("lossPercent").get<std::uint64_t>(), ms(c.at("minMs")),
+                                  ms(c.at("averageMs")), ms(c.at("maxMs")),
+                                  ms(c.at("p95Ms")),     ms(c.at("jitterMs"))};
+    EXPECT_EQ(ping_run_figures(samples), expected);
   }
 }
 
@@ -452,7 +466,10 @@ TEST(PingRunFigures, SharedCases) {
 TEST(PingRunFigures, LossAndMeanRoundHalfUp) {
   const auto run = [](std::initializer_list<int> times) {
     std::vector<PingSample> samples;
-    for (const int ms : times) samples.push_back(PingSample{samples.size() + 1, ms >= 0, ms < 0 ? 0u : std::uint64_t(ms), ""});
+    for (const int ms : times) {
+      samples.push_back(PingSample{samples.size() + 1, ms >= 0, 900, "", std::nullopt,
+                                   ms < 0 ? std::nullopt : std::optional<std::uint64_t>(ms)});
+    }
     return ping_run_figures(samples);
   };
   const auto third_lost = run({10, 11, -1});

@@ -70,7 +70,8 @@ assert keys(out) == ["target", "sent", "received", "lossPercent", "averageMs", "
 assert (out["target"], out["sent"], out["received"], out["lossPercent"]) == ("192.168.10.1", 5, 5, 0), out
 assert [s["sequence"] for s in out["samples"]] == [1, 2, 3, 4, 5]
 assert messages(out) == ["応答あり"] * 5 and all(s["success"] for s in out["samples"])
-assert out["averageMs"] == sum(s["elapsedMs"] for s in out["samples"]) // 5, out
+# The figures are the replies' own time=2ms, not the runs' wall time.
+assert [s["replyMs"] for s in out["samples"]] == [2] * 5 and out["averageMs"] == 2, out
 assert [c[0] for c in calls] == ["powershell"] + ["ping"] * 5, calls
 assert pings == [["ping", "-n", "1", "-w", "2000", "192.168.10.1"]] * 5, pings
 '
@@ -80,7 +81,7 @@ check limited '
 assert rc == 0
 assert keys(out) == ["target", "sent", "received", "lossPercent", "averageMs", "maxMs", "samples"], keys(out)
 assert (out["sent"], out["received"], out["lossPercent"]) == (10, 10, 0)
-assert out["maxMs"] == max(s["elapsedMs"] for s in out["samples"])
+assert out["maxMs"] == 2 and out["averageMs"] == 2, out
 assert pings == [["ping", "-n", "1", "-w", "1000", "192.168.10.1"]] * 10, pings
 '
 
@@ -89,7 +90,7 @@ check once '
 assert rc == 0 and keys(out) == ["target", "sample"], out
 assert out["target"] == "127.0.0.1"
 s = out["sample"]
-assert keys(s) == ["sequence", "success", "elapsedMs", "message", "replyMs"] and (s["sequence"], s["success"], s["message"]) == (7, True, "応答あり"), s
+assert keys(s) == ["sequence", "success", "elapsedMs", "message", "replyMs"] and (s["sequence"], s["success"], s["message"], s["replyMs"]) == (7, True, "応答あり", 2), s
 assert calls == [["ping", "-n", "1", "-w", "1000", "127.0.0.1"]], calls
 '
 
@@ -120,16 +121,15 @@ assert [s["sequence"] for s in out["samples"]] == [1, 2, 3, 4, 5]
 assert [s["success"] for s in out["samples"]] == [True, True, False, True, True], out
 assert messages(out)[2] == "応答なし (終了コード 1)"
 assert all(s["elapsedMs"] >= 60 for s in out["samples"]), out
-ok = [s["elapsedMs"] for s in out["samples"] if s["success"]]
-assert out["averageMs"] == sum(ok) // 4, out
+assert [s["replyMs"] for s in out["samples"]] == [2, 2, None, 2, 2], out
+assert out["averageMs"] == 2, out
 '
 call scripted10 "$script" run_limited_ping_check
 check scripted10 '
 assert rc == 0 and (out["sent"], out["received"], out["lossPercent"]) == (10, 7, 30), out
 assert [s["sequence"] for s in out["samples"]] == list(range(1, 11))
 assert all(s["elapsedMs"] >= 60 for s in out["samples"]), out
-ok = [s["elapsedMs"] for s in out["samples"] if s["success"]]
-assert out["maxMs"] == max(ok) and out["averageMs"] == sum(ok) // 7, out
+assert out["maxMs"] == 2 and out["averageMs"] == 2, out
 assert len(pings) == 10
 '
 
@@ -175,14 +175,14 @@ assert messages(out) == ["応答なし (終了コード 1)"] * 10 and len(pings)
 # IPv6 replies carry no TTL: the exit status decides.
 six=$(site six "ping | ::1 | 0 | reply-ipv6-loopback-en.txt | -" "ping | 2001:db8::1 | 0 | reply-ipv6-ja-cp932.txt | -")
 call six "$six" ping_once '{"target":"::1","sequence":1}'
-check six 'assert rc == 0 and out["sample"]["success"] and out["sample"]["message"] == "応答あり", out'
+check six 'assert rc == 0 and out["sample"]["success"] and out["sample"]["message"] == "応答あり" and out["sample"]["replyMs"] == 0, out'
 call sixja "$six" ping_once '{"target":"2001:db8::1","sequence":1}'
 check sixja 'assert rc == 0 and out["sample"]["success"], out'
 
-# The elapsed time is the whole run of the tool, not the time ping prints.
+# The elapsed time is the whole run of the tool; the reply time is what ping prints.
 slow=$(site slow "ping | * | 0 | reply-en.txt | - | 120")
 call slow "$slow" ping_once '{"target":"192.168.10.1","sequence":1}'
-check slow 'assert rc == 0 and out["sample"]["success"] and out["sample"]["elapsedMs"] >= 120, out'
+check slow 'assert rc == 0 and out["sample"]["success"] and out["sample"]["elapsedMs"] >= 120 and out["sample"]["replyMs"] == 2, out'
 
 # No default gateway.
 nogw=$(site nogw "powershell | Get-NetIPConfiguration | 0 | ipconfig-null-gateway.json | -")

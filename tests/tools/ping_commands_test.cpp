@@ -52,7 +52,11 @@ std::vector<std::string> keys_of(const json& j) {
   return keys;
 }
 
-PingSample sample_of(bool success, std::uint64_t ms) { return PingSample{1, success, ms, ""}; }
+// A reply of `ms` by its own time, its attempt's wall time set apart from it.
+PingSample sample_of(bool success, std::uint64_t ms) {
+  return PingSample{1, success, ms + 40, "", std::nullopt, success ? std::optional<std::uint64_t>(ms) : std::nullopt};
+}
+PingSample untimed_reply(std::uint64_t elapsed_ms) { return PingSample{1, true, elapsed_ms, "応答あり"}; }
 
 TEST(PingSample, JsonKeysInDeclaredOrder) {
   EXPECT_EQ(to_json(PingSample{3, true, 17, "応答あり", std::nullopt, 2}).dump(),
@@ -76,6 +80,11 @@ TEST(SummarizePingSeries, FiguresOverTheSuccessfulSamples) {
       {{sample_of(true, 7), sample_of(false, 1), sample_of(true, 7)}, {3, 2, 33, 7, 7}},
       {{sample_of(false, 1), sample_of(true, 0), sample_of(false, 1)}, {3, 1, 66, 0, 0}},
       {{sample_of(false, 2000), sample_of(false, 2000)}, {2, 0, 100, none, none}},
+      // A reply without a time is received but in neither figure.
+      {{untimed_reply(900), sample_of(true, 4), untimed_reply(1), sample_of(true, 6)}, {4, 4, 0, 5, 6}},
+      {{untimed_reply(900), sample_of(false, 1)}, {2, 1, 50, none, none}},
+      // A failure's stray reply time counts nowhere.
+      {{PingSample{1, false, 3, "", std::nullopt, 900}, sample_of(true, 2)}, {2, 1, 50, 2, 2}},
   };
   for (const auto& c : cases) {
     const auto s = summarize_ping_series(c.samples);
@@ -97,13 +106,13 @@ TEST(GatewayStabilityCheck, FivePingsOfTwoSecondsToTheGateway) {
   EXPECT_EQ(result.received, 5u);
   EXPECT_EQ(result.loss_percent, 0u);
   ASSERT_EQ(result.samples.size(), 5u);
-  std::uint64_t total = 0;
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(result.samples[i].sequence, i + 1);
     EXPECT_EQ(result.samples[i].message, "応答あり");
-    total += result.samples[i].elapsed_ms;
+    EXPECT_EQ(result.samples[i].reply_ms, 2u);
   }
-  EXPECT_EQ(result.average_ms, total / 5);
+  // The replies' own time=2ms, whatever the runs took.
+  EXPECT_EQ(result.average_ms, 2u);
   const auto j = to_json(result);
   EXPECT_EQ(keys_of(j), (std::vector<std::string>{"target", "sent", "received", "lossPercent", "averageMs", "samples"}));
   EXPECT_EQ(j["samples"][4], to_json(result.samples[4]));

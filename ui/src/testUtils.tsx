@@ -39,8 +39,14 @@ export function scan(networks: WifiNetwork[]): WifiScanResult {
   return { count: networks.length, networks, channelSummary: [], message: 'scan ok' };
 }
 
-export function sample(sequence: number, success: boolean, elapsedMs: number): PingSample {
-  return { sequence, success, elapsedMs, message: success ? 'reply' : 'timeout' };
+// A reply's own time is its wall time unless given.
+export function sample(
+  sequence: number,
+  success: boolean,
+  elapsedMs: number,
+  replyMs: number | null = success ? elapsedMs : null,
+): PingSample {
+  return { sequence, success, elapsedMs, message: success ? 'reply' : 'timeout', replyMs };
 }
 
 export interface PendingCall {

@@ -1,4 +1,4 @@
-import { jitterMs, minMs, p95Ms, replyTimes } from '../store/pingFigures';
+import { jitterMs, latencyText, minMs, p95Ms, replyTimes } from '../store/pingFigures';
 import type { PingSample } from '../types';
 import { Chart } from './Chart';
 import { baseline, latencyGeometry, LATENCY_WINDOW, type Frame } from './geometry';
@@ -6,20 +6,18 @@ import { baseline, latencyGeometry, LATENCY_WINDOW, type Frame } from './geometr
 const FRAME: Frame = { width: 720, height: 160, left: 52, right: 10, top: 10, bottom: 22 };
 const TICK = 10;
 
-const msText = (value: number | null) => (value === null ? '未取得' : `${value} ms`);
-
 // Minimum, jitter and p95 beside the panel's tiles, then the latency chart.
 export function PingPictures({ samples, slots = LATENCY_WINDOW }: { samples: PingSample[]; slots?: number }) {
   const shown = samples.slice(-slots);
   const times = replyTimes(shown);
   const jitter = jitterMs(times);
   const g = latencyGeometry(shown, FRAME, slots);
-  const figures: [string, string][] = [['最小', msText(minMs(times))]];
+  const figures: [string, string][] = [['最小', latencyText(minMs(times))]];
   // Jitter needs two replies to mean anything.
-  if (jitter !== null) figures.push(['ジッター', msText(jitter)]);
-  figures.push(['p95', msText(p95Ms(times))]);
+  if (jitter !== null) figures.push(['ジッター', latencyText(jitter)]);
+  figures.push(['p95', latencyText(p95Ms(times))]);
   const label =
-    `応答時間グラフ: ${g.count}回中 応答${g.points.length}回, 損失${g.losses.length}回, ` +
+    `応答時間グラフ: ${g.count}回中 応答${g.count - g.losses.length}回, 損失${g.losses.length}回, ` +
     figures.map(([k, v]) => `${k} ${v}`).join(', ');
   const bottom = baseline(FRAME);
   return (

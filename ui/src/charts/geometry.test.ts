@@ -40,6 +40,22 @@ describe('latencyGeometry', () => {
     expect(g.count).toBe(3);
   });
 
+  it('plots the replies own time, never the wall time; a reply without one is a gap, not a loss', () => {
+    const g = latencyGeometry(
+      [sample(1, true, 900, 10), sample(2, true, 700, null), sample(3, true, 40, 20), sample(4, true, 30, 0)],
+      FRAME,
+      5,
+    );
+    expect(g.points).toEqual([
+      { key: 1, x: 10, y: 60, value: 10 },
+      { key: 3, x: 60, y: 10, value: 20 },
+      { key: 4, x: 85, y: 110, value: 0 },
+    ]);
+    expect(g.losses).toEqual([]);
+    expect(g.line).toBe('M10 60M60 10L85 110');
+    expect(g.yTicks.map((t) => t.label)).toEqual(['0 ms', '10 ms', '20 ms']);
+  });
+
   it('keeps the latest 120 samples; each new one moves the rest one slot left', () => {
     const run = (n: number) => latencyGeometry(Array.from({ length: n }, (_, i) => sample(i + 1, true, 5)), FRAME);
     const full = run(130);

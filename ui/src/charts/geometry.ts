@@ -1,6 +1,7 @@
 // Pure geometry of the charts: what is drawn where, in SVG user units.
 import type { PingSample, WifiNetwork } from '../types';
 import type { SignalEntry } from '../store/state';
+import { replyTime } from '../store/pingFigures';
 
 export const LATENCY_WINDOW = 120;
 export const SIGNAL_WINDOW = 60;
@@ -89,16 +90,16 @@ export interface LatencyGeometry {
 // older ones one slot to the left once the window is full.
 export function latencyGeometry(samples: readonly PingSample[], f: Frame, slots = LATENCY_WINDOW): LatencyGeometry {
   const shown = samples.slice(-slots);
-  const axis = roundAxis(Math.max(0, ...shown.filter((s) => s.success).map((s) => s.elapsedMs)));
+  const times = shown.map(replyTime);
+  const axis = roundAxis(Math.max(0, ...times.filter((t): t is number => t !== null)));
   const y = linear(0, axis[axis.length - 1], baseline(f), plotTop(f));
   const losses: { key: number; x: number }[] = [];
   const slotted = shown.map((s, i) => {
     const x = slotX(f, i, slots);
-    if (!s.success) {
-      losses.push({ key: s.sequence, x });
-      return null;
-    }
-    return { key: s.sequence, x, y: r1(y(s.elapsedMs)), value: s.elapsedMs };
+    const t = times[i];
+    if (!s.success) losses.push({ key: s.sequence, x });
+    // A reply without a time is no loss, but has no height either: a gap.
+    return t === null ? null : { key: s.sequence, x, y: r1(y(t)), value: t };
   });
   const points = slotted.filter((p): p is Point => p !== null);
   return {

@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { sample } from '../testUtils';
 import casesText from '../../../tests/fixtures/ping-figures/cases.json?raw';
-import { jitterMs, minMs, p95Ms, pingFigures, replyTimes, roundHalfUp } from './pingFigures';
+import type { PingSample } from '../types';
+import { jitterMs, latencyText, minMs, p95Ms, pingFigures, replyTimes, roundHalfUp } from './pingFigures';
 
 describe('pingFigures', () => {
   it('counts 10 ms, 11 ms and one failure as 2 of 3, loss 33, average 11 (10.5 up), max 11', () => {
@@ -44,10 +45,16 @@ describe('roundHalfUp', () => {
   });
 });
 
+type CaseSample = number | null | { success: boolean; elapsedMs: number; replyMs: number | null };
+
 interface FigureCase {
   name: string;
-  samples: (number | null)[];
+  samples: CaseSample[];
+  received: number;
+  lossPercent: number;
   minMs: number | null;
+  averageMs: number | null;
+  maxMs: number | null;
   p95Ms: number | null;
   jitterMs: number | null;
 }
@@ -55,16 +62,32 @@ interface FigureCase {
 // The table the work report is tested against too.
 const shared: FigureCase[] = JSON.parse(casesText).cases;
 
-describe('minimum, p95 and jitter', () => {
+// A number is a reply of that time whose wall time is set apart from it.
+const samplesOf = (c: FigureCase): PingSample[] =>
+  c.samples.map((s, i) =>
+    s === null
+      ? sample(i + 1, false, 1000)
+      : typeof s === 'number'
+        ? sample(i + 1, true, s + 40, s)
+        : { sequence: i + 1, message: '', ...s },
+  );
+
+describe('the figures of the shared table', () => {
   it('reads the shared table', () => {
     expect(shared.length).toBeGreaterThan(0);
   });
 
   it.each(shared.map((c) => [c.name, c]))('%s', (_, c) => {
-    const figures = { minMs: minMs(c.samples), p95Ms: p95Ms(c.samples), jitterMs: jitterMs(c.samples) };
-    expect(figures).toEqual({ minMs: c.minMs, p95Ms: c.p95Ms, jitterMs: c.jitterMs });
+    const samples = samplesOf(c);
+    const times = replyTimes(samples);
+    const { received, lossPercent, averageMs, maxMs } = pingFigures(samples);
+    const figures = { received, lossPercent, averageMs, maxMs, minMs: minMs(times), p95Ms: p95Ms(times), jitterMs: jitterMs(times) };
+    const { name, samples: _s, ...expected } = c;
+    expect(figures).toEqual(expected);
   });
+});
 
+describe('minimum, p95 and jitter', () => {
   it.each([
     // 20 replies: rank 19 of the sorted times, so the single spike is not p95.
     ['20 replies', Array.from({ length: 20 }, (_, i) => (i === 19 ? 900 : i + 1)), 19],
@@ -79,5 +102,22 @@ describe('minimum, p95 and jitter', () => {
     expect(times).toEqual([12, null, 0]);
     expect(minMs(times)).toBe(0);
     expect(jitterMs(times)).toBe(12);
+  });
+
+  it('takes a reply without replyMs, as an older answer has it, as one without a time', () => {
+    const older: PingSample = { sequence: 1, success: true, elapsedMs: 9, message: '応答あり' };
+    expect(replyTimes([older, sample(2, true, 30, 3)])).toEqual([null, 3]);
+    expect(pingFigures([older])).toMatchObject({ received: 1, averageMs: null, maxMs: null });
+  });
+});
+
+describe('latencyText', () => {
+  it.each([
+    [null, '未取得'],
+    [0, '<1 ms'],
+    [1, '1 ms'],
+    [250, '250 ms'],
+  ])('%s → %s', (value, text) => {
+    expect(latencyText(value)).toBe(text);
   });
 });

@@ -18,28 +18,40 @@ export function roundHalfUp(numerator: number, denominator: number): number {
   return Math.floor((2 * numerator + denominator) / (2 * denominator));
 }
 
+// The reply's own round-trip time (replyMs), the one latency every figure
+// and the chart take; null for a lost sample and for a reply without a
+// readable time. elapsedMs is the attempt's wall time, a tool's start-up
+// included, and never a latency.
+export const replyTime = (s: PingSample): number | null =>
+  s.success && typeof s.replyMs === 'number' ? s.replyMs : null;
+
+// A latency figure as the page prints it: a reply under a millisecond is
+// read as 0, shown as 「<1 ms」.
+export const latencyText = (value: number | null): string =>
+  value === null ? '未取得' : value === 0 ? '<1 ms' : `${value} ms`;
+
+const replies = (times: readonly (number | null)[]) => times.filter((t): t is number => t !== null);
+
 export function pingFigures(samples: readonly PingSample[]): PingFigures {
   const held = samples.slice(-PING_SAMPLES_HELD);
-  const ok = held.filter((s) => s.success);
   const sent = held.length;
-  const received = ok.length;
-  const total = ok.reduce((sum, s) => sum + s.elapsedMs, 0);
+  const received = held.filter((s) => s.success).length;
+  const times = replies(replyTimes(held));
+  const total = times.reduce((sum, t) => sum + t, 0);
   return {
     sent,
     received,
     lossPercent: sent === 0 ? 0 : roundHalfUp((sent - received) * 100, sent),
-    averageMs: received === 0 ? null : roundHalfUp(total, received),
-    maxMs: received === 0 ? null : Math.max(...ok.map((s) => s.elapsedMs)),
+    averageMs: times.length === 0 ? null : roundHalfUp(total, times.length),
+    maxMs: times.length === 0 ? null : Math.max(...times),
     shown: held.slice(-PING_SAMPLES_SHOWN),
   };
 }
 
-// Reply times in sample order, null for a lost sample: the input of the
-// figures below, which the work report computes by the same rules.
-export const replyTimes = (samples: readonly PingSample[]): (number | null)[] =>
-  samples.map((s) => (s.success ? s.elapsedMs : null));
-
-const replies = (times: readonly (number | null)[]) => times.filter((t): t is number => t !== null);
+// Reply times in sample order, null for a lost sample or a reply without a
+// time: the input of the figures below, which the work report computes by
+// the same rules.
+export const replyTimes = (samples: readonly PingSample[]): (number | null)[] => samples.map(replyTime);
 
 export function minMs(times: readonly (number | null)[]): number | null {
   const ok = replies(times);
