@@ -1,5 +1,6 @@
 #include "readers/icmp_ping.hpp"
 
+#include "readers/ping_reply.hpp"
 #include "system/os_error.hpp"
 
 namespace korrin {
@@ -22,7 +23,7 @@ std::string icmp_failure_message(std::uint32_t status) {
       break;
   }
   if (status > kBase && status <= kLast) return "応答なし (状態 " + std::to_string(status) + ")";
-  return "実行エラー: " + os_error_text(static_cast<int>(status));
+  return std::string(kPingNotRun) + os_error_text(static_cast<int>(status));
 }
 
 }  // namespace korrin

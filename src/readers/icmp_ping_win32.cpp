@@ -150,7 +150,7 @@ PingSample read_ping_api(const std::string& target, std::uint64_t sequence, std:
 
   const bool v4 = std::holds_alternative<sockaddr_in>(*resolved);
   const IcmpHandle icmp(v4 ? IcmpCreateFile() : Icmp6CreateFile());
-  if (!icmp.ok()) return done("実行エラー: " + last_os_error_text());
+  if (!icmp.ok()) return done(std::string(kPingNotRun) + last_os_error_text());
   const Echo echo = v4 ? echo_v4(icmp, std::get<sockaddr_in>(*resolved), timeout_ms)
                        : echo_v6(icmp, std::get<sockaddr_in6>(*resolved), timeout_ms);
   if (echo.status != IP_SUCCESS) return done(icmp_failure_message(echo.status));
