@@ -53,6 +53,9 @@ TEST_F(ApiSite, NeighborTableIsTheSitesEntries) {
 
 TEST_F(ApiSite, NameLookupResolvesAndRefuses) {
   EXPECT_EQ(lookup_name_api("example.com"), (NameLookup{NameLookup::Outcome::resolved, "10.77.0.53"}));
+  // Wine gives 9002 (server failure) for the responder's REFUSED and 123
+  // (invalid name) for its NXDOMAIN, where Windows gives 9005 and 9003, and
+  // has no system text for the DNS codes; so only the form is checked.
   for (const char* name : {"refused.example", "missing.example"}) {
     const auto lookup = lookup_name_api(name);
     EXPECT_EQ(lookup.outcome, NameLookup::Outcome::refused) << name << ": " << lookup.text;
