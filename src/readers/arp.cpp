@@ -63,10 +63,7 @@ struct Row {
   std::uint32_t address;
   std::uint64_t mac;
   std::size_t order;
-  std::string_view ip_text;
-  std::string_view mac_text;
-  std::string_view entry_type;
-  std::string_view interface;
+  const NeighborRow* text;
 };
 
 }  // namespace
@@ -81,7 +78,7 @@ bool is_usable_unicast_ipv4(std::string_view text) {
 }
 
 std::vector<LanNeighbor> parse_neighbor_table(std::string_view text) {
-  std::vector<Row> rows;
+  std::vector<NeighborRow> rows;
   std::string_view interface;
   for (const std::string_view line : lines_of(text)) {
     if (line.find("---") != std::string_view::npos) {
@@ -91,14 +88,21 @@ std::vector<LanNeighbor> parse_neighbor_table(std::string_view text) {
     } else {
       std::array<std::string_view, 3> tokens;
       const auto n = row_tokens(line, tokens);
-      if (n >= 2 && is_usable_unicast_ipv4(tokens[0])) {
-        if (const auto mac = mac_key(tokens[1])) {
-          const auto a = *parse_ipv4(tokens[0]);
-          const std::uint32_t value = (std::uint32_t{a[0]} << 24) | (std::uint32_t{a[1]} << 16) |
-                                      (std::uint32_t{a[2]} << 8) | std::uint32_t{a[3]};
-          rows.push_back({value, *mac, rows.size(), tokens[0], tokens[1], n >= 3 ? tokens[2] : kUnknown, interface});
-        }
-      }
+      if (n >= 2) rows.push_back({tokens[0], tokens[1], n >= 3 ? tokens[2] : kUnknown, interface});
+    }
+  }
+  return ordered_neighbors(rows);
+}
+
+std::vector<LanNeighbor> ordered_neighbors(const std::vector<NeighborRow>& table) {
+  std::vector<Row> rows;
+  for (const NeighborRow& row : table) {
+    if (!is_usable_unicast_ipv4(row.ip_address)) continue;
+    if (const auto mac = mac_key(row.mac_address)) {
+      const auto a = *parse_ipv4(row.ip_address);
+      const std::uint32_t value = (std::uint32_t{a[0]} << 24) | (std::uint32_t{a[1]} << 16) |
+                                  (std::uint32_t{a[2]} << 8) | std::uint32_t{a[3]};
+      rows.push_back({value, *mac, rows.size(), &row});
     }
   }
 
@@ -122,9 +126,9 @@ std::vector<LanNeighbor> parse_neighbor_table(std::string_view text) {
   std::vector<LanNeighbor> devices;
   devices.reserve(kept);
   for (std::size_t i = 0; i < kept; ++i) {
-    const Row& r = rows[i];
+    const NeighborRow& r = *rows[i].text;
     // Address, MAC and interface are checked shapes; the type is any word.
-    devices.push_back({std::string(r.ip_text), std::string(r.mac_text), tool_field(r.entry_type),
+    devices.push_back({std::string(r.ip_address), std::string(r.mac_address), tool_field(r.entry_type),
                        non_blank_or(r.interface, kUnknown)});
   }
   return devices;

@@ -105,25 +105,27 @@ AdapterRead parse_ip_configuration(std::string_view stdout_text) {
     return failed(std::string("JSON parse error: ") + e.what());
   }
 
-  std::vector<const json*> candidates;
+  std::vector<AdapterConfig> candidates;
   if (value.is_array()) {
-    for (const json& element : value) candidates.push_back(&element);
+    for (const json& element : value) candidates.push_back(read_candidate(element));
   } else if (value.is_object()) {
-    candidates.push_back(&value);
+    candidates.push_back(read_candidate(value));
   }
+  return choose_adapter(candidates);
+}
 
-  AdapterConfig chosen;
+AdapterConfig choose_adapter(const std::vector<AdapterConfig>& candidates) {
+  const AdapterConfig* chosen = nullptr;
   int best = -1;
-  for (const json* candidate : candidates) {
-    AdapterConfig adapter = read_candidate(*candidate);
+  for (const AdapterConfig& adapter : candidates) {
     const int score = adapter_score(adapter);
     // Ties go to the later adapter.
     if (score >= best) {
       best = score;
-      chosen = std::move(adapter);
+      chosen = &adapter;
     }
   }
-  return chosen;
+  return chosen ? *chosen : AdapterConfig{};
 }
 
 std::string gateway_of(const AdapterRead& read) { return read ? read->ipv4_default_gateway : std::string(); }

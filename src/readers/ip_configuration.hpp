@@ -38,8 +38,12 @@ std::string_view ip_configuration_script();
 // 20 for an "up" status, 40 for an address, 30 for a gateway, 10 for DNS servers.
 int adapter_score(const AdapterConfig& adapter);
 
-// The script's standard output to the chosen adapter: highest score, the last
-// of equals; a JSON fault is a failure, no candidate gives an empty record.
+// The adapter in use among `candidates`: highest score, the last of equals;
+// none gives an empty record.
+AdapterConfig choose_adapter(const std::vector<AdapterConfig>& candidates);
+
+// The script's standard output to the adapter choose_adapter picks; a JSON
+// fault is a failure.
 AdapterRead parse_ip_configuration(std::string_view stdout_text);
 
 // Runs the script; a start failure or non-zero exit is a failure (its text

@@ -276,13 +276,13 @@ TEST_F(JapaneseWindows, SurveyReadsBothJapaneseLayouts) {
   ASSERT_EQ(a["count"], 7);
   EXPECT_EQ(a["networks"][0].dump(),
             R"({"ssid":"GENBA-AP-5G","bssid":"02:3b:5d:00:1a:05","signal":"90%","channel":"40","band":"不明",)"
-            R"("radioType":"802.11ac","authentication":"WPA2-パーソナル"})");
+            R"("radioType":"802.11ac","authentication":"WPA2-パーソナル","ageSeconds":null})");
   EXPECT_EQ(a["networks"][1].dump(),
             R"({"ssid":"KOUJOU-NET","bssid":"02:5a:c3:10:22:01","signal":"88%","channel":"52","band":"5 GHz",)"
-            R"("radioType":"802.11ax","authentication":"WPA2-パーソナル"})");
+            R"("radioType":"802.11ax","authentication":"WPA2-パーソナル","ageSeconds":null})");
   EXPECT_EQ(a["networks"][5].dump(),
             R"({"ssid":"Hidden network","bssid":"12:5a:c3:10:22:07","signal":"40%","channel":"100","band":"5 GHz",)"
-            R"("radioType":"802.11ax","authentication":"WPA3-パーソナル"})");
+            R"("radioType":"802.11ax","authentication":"WPA3-パーソナル","ageSeconds":null})");
   EXPECT_EQ(a["networks"][6]["authentication"], "オープン");
   EXPECT_EQ(a["channelSummary"].dump(),
             R"([{"channel":"100","count":2,"strongestSignal":"46%"},{"channel":"40","count":1,"strongestSignal":"90%"},)"

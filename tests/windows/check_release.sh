@@ -52,7 +52,8 @@ while read -r dll; do
   case "$dll" in
     *webview*) fail "imports a WebView2 DLL statically: $dll" ;;
     kernel32.dll | user32.dll | gdi32.dll | ole32.dll | oleaut32.dll | shell32.dll | shlwapi.dll | \
-      advapi32.dll | msvcrt.dll | ws2_32.dll | comctl32.dll | winhttp.dll | iphlpapi.dll | api-ms-win-*) ;;
+      advapi32.dll | msvcrt.dll | ws2_32.dll | comctl32.dll | winhttp.dll | iphlpapi.dll | dnsapi.dll | \
+      api-ms-win-*) ;;
     *) fail "imports a DLL that does not come with Windows: $dll" ;;
   esac
 done < "$work/imports"
