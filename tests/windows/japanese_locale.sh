@@ -17,6 +17,8 @@ if ! unshare -n true 2>/dev/null; then echo "SKIP: unshare -n is not available";
 
 # Wine reads LANG only where the glibc locale is generated; LC_ALL it takes either way.
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 WINEDEBUG=-all KORRIN_REQUIRE_OEM_CODE_PAGE=932
+# The Japanese outputs are the stand-in tools': the tool readers read them.
+export KORRIN_READERS=tools
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w 2>/dev/null || true
 status=0

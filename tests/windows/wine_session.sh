@@ -6,6 +6,8 @@ work=$(mktemp -d)
 failures=0
 # winebrowser off: nothing here may start a browser.
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES=winebrowser.exe=d
+# The windows' diagnoses read the stand-in tools, through the tool readers.
+export KORRIN_READERS=tools
 stop_wine() { "$wineserver" -k 2>/dev/null || true; }
 trap 'stop_wine; rm -rf "$work"' EXIT
 stop_wine
