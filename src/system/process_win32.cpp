@@ -12,6 +12,9 @@
 // current folder itself (cmd /C "netsh ...") finds only the system's files
 // there. A program given by its path (korrin names none; the tests start
 // korrin-cli.exe so) starts in the caller's current folder.
+// NoDefaultCurrentDirectoryInExePath is left unset: with the system folder
+// current, the current-folder search it would turn off finds only the
+// system's own files.
 #include <windows.h>
 
 #include <atomic>
