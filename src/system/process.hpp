@@ -1,8 +1,9 @@
 #pragma once
 // Running the system's own tools as child processes.
 // POSIX: posix_spawn, Windows: CreateProcessW with CREATE_NO_WINDOW. Both look
-// the program up on PATH themselves, on its absolute entries only, so the
-// current folder is never searched.
+// the program up themselves, on PATH's absolute entries only, so the current
+// folder is never searched; Windows takes the system folder's tool before
+// PATH and starts every child in the system folder (tool_lookup.hpp).
 #include <chrono>
 #include <cstddef>
 #include <cstdint>

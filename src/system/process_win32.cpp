@@ -3,9 +3,18 @@
 // concurrently), both pipes drained by their own reader threads, and the tool
 // put in a job object so that a time-out or a cancel ends it with everything
 // it started.
-// The program is looked up on the fully qualified PATH entries only: the
-// default search would try the current folder first, and so would an empty or
-// relative PATH entry; there a stray ping.exe could be picked up.
+// A bare name is the system's tool (windows_tool_path): the system folder
+// first, then the fully qualified PATH entries only. The default search would
+// try korrin.exe's own folder and the current folder first, where a planted
+// ping.exe or netsh.bat could be picked up (korrin started from Explorer works
+// in the folder it sits in: Downloads, a USB stick).
+// Every tool named so starts in the system folder: one that searches its
+// current folder itself (cmd /C "netsh ...") finds only the system's files
+// there. A program given by its path (korrin names none; the tests start
+// korrin-cli.exe so) starts in the caller's current folder.
+// NoDefaultCurrentDirectoryInExePath is left unset: with the system folder
+// current, the current-folder search it would turn off finds only the
+// system's own files.
 #include <windows.h>
 
 #include <atomic>
@@ -16,6 +25,7 @@
 #include "system/os_error.hpp"
 #include "system/process.hpp"
 #include "system/clock.hpp"
+#include "system/tool_lookup.hpp"
 #include "system/tool_text.hpp"
 #include "system/wide.hpp"
 
@@ -73,49 +83,25 @@ WaitEnd wait_for_exit(HANDLE process, DWORD ms) {
   }
 }
 
-bool has_extension(const std::wstring& name) {
-  const auto slash = name.find_last_of(L"\\/");
-  const auto dot = name.find_last_of(L'.');
-  return dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
-}
-
 bool is_file(const std::wstring& path) {
   const DWORD a = GetFileAttributesW(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// "C:\dir" or "\\server\share": never relative to the current folder or drive.
-bool is_fully_qualified(const std::wstring& dir) {
-  const auto slash = [](wchar_t c) { return c == L'\\' || c == L'/'; };
-  if (dir.size() >= 3 && dir[1] == L':' && slash(dir[2])) {
-    const wchar_t d = dir[0];
-    return (d >= L'A' && d <= L'Z') || (d >= L'a' && d <= L'z');
-  }
-  return dir.size() >= 3 && slash(dir[0]) && slash(dir[1]);
+bool is_bare_name(const std::string& program) { return program.find_first_of("\\/:") == std::string::npos; }
+
+std::wstring system_folder() {
+  wchar_t buffer[MAX_PATH];
+  const UINT n = GetSystemDirectoryW(buffer, MAX_PATH);
+  return n > 0 && n < MAX_PATH ? std::wstring(buffer, n) : L"";
 }
 
-std::wstring find_on_path(const std::wstring& program) {
-  if (program.find_first_of(L"\\/:") != std::wstring::npos) return is_file(program) ? program : L"";
+std::wstring path_variable() {
   const DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
   if (size == 0) return L"";
   std::wstring path(size, L'\0');
   path.resize(GetEnvironmentVariableW(L"PATH", path.data(), size));
-  const wchar_t* extensions[] = {L".exe", L".com"};
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    auto end = path.find(L';', start);
-    if (end == std::wstring::npos) end = path.size();
-    std::wstring dir = path.substr(start, end - start);
-    start = end + 1;
-    if (dir.size() >= 2 && dir.front() == L'"' && dir.back() == L'"') dir = dir.substr(1, dir.size() - 2);
-    if (!is_fully_qualified(dir)) continue;
-    if (dir.back() != L'\\' && dir.back() != L'/') dir += L'\\';
-    if (has_extension(program) && is_file(dir + program)) return dir + program;
-    for (const auto* ext : extensions) {
-      if (is_file(dir + program + ext)) return dir + program + ext;
-    }
-  }
-  return L"";
+  return path;
 }
 
 void drain(HANDLE pipe, std::string& bytes, std::size_t cap) {
@@ -137,7 +123,10 @@ void cancel_tool_runs() {
 
 ToolRun SystemRunner::run_tool(const std::string& program, const std::vector<std::string>& arguments) {
   if (g_cancelled.load()) return failure(cancelled_text());
-  const std::wstring resolved = find_on_path(widen(program));
+  const std::wstring system = system_folder();
+  if (system.empty()) return failure(last_os_error_text());
+  const std::wstring resolved = widen(windows_tool_path(program, narrow(system), narrow(path_variable()),
+                                                        [](const std::string& p) { return is_file(widen(p)); }));
   if (resolved.empty()) return failure(os_error_text(ERROR_FILE_NOT_FOUND));
 
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -187,7 +176,7 @@ ToolRun SystemRunner::run_tool(const std::string& program, const std::vector<std
   const auto started = MonotonicClock::now();
   if (!CreateProcessW(resolved.c_str(), command_line.data(), nullptr, nullptr, TRUE,
                       CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
-                      nullptr, nullptr, &startup_ex.StartupInfo, &info)) {
+                      nullptr, is_bare_name(program) ? system.c_str() : nullptr, &startup_ex.StartupInfo, &info)) {
     return failure(last_os_error_text());
   }
   Handle process(info.hProcess);

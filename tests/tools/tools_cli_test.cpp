@@ -48,8 +48,9 @@ struct CliRun {
   std::vector<std::vector<std::string>> calls;  // what the stand-ins were asked
 };
 
-// Runs one command with the stand-ins first on PATH (or with `path` as the
-// whole PATH), and puts the environment back afterwards.
+// Runs one command with the stand-ins first on PATH (under wine they are also
+// the system folder's tools, tests/windows/system_standins.sh), or with
+// `path` as the whole PATH, and puts the environment back afterwards.
 CliRun run_cli(const std::string& command, const fs::path& site, std::optional<std::string> path = std::nullopt,
                const std::optional<std::string>& args = std::nullopt, int exit_code = 0) {
   Scratch logs;
@@ -166,11 +167,17 @@ TEST(ToolsCli, SurveyWithNothingReadable) {
   const auto run = run_cli("scan_nearby_wifi", site);
   EXPECT_EQ(run.answer.dump(), R"({"count":0,"networks":[],"channelSummary":[],"message":")" + kLocationDenied + R"(","cause":"location-permission","connectedBssid":null,"totalSeen":0})");
 
-  // No tool on PATH at all.
+  // No tool on PATH at all. Windows takes the system folder's tools whatever
+  // PATH says: they answer as before.
   Scratch empty;
   const auto none = run_cli("scan_nearby_wifi", site, empty.path().string());
+#ifdef _WIN32
+  EXPECT_EQ(none.calls.size(), run.calls.size());
+  EXPECT_EQ(none.answer, run.answer);
+#else
   EXPECT_TRUE(none.calls.empty());
   EXPECT_EQ(none.answer["message"], kScanFailed);
+#endif
 }
 
 TEST(ToolsCli, OfficeNeighbourTable) {
@@ -196,11 +203,17 @@ TEST(ToolsCli, NeighbourTableFailuresAndJapaneseOutput) {
 
   Scratch empty;
   const auto missing = run_cli("read_lan_neighbors", site, empty.path().string());
+#ifdef _WIN32
+  // The system folder's arp, whatever PATH says.
+  EXPECT_EQ(missing.calls, failed.calls);
+  EXPECT_EQ(missing.answer, failed.answer);
+#else
   const std::string message = missing.answer["message"].get<std::string>();
   const std::string prefix = "LAN 内端末情報の読み取りに失敗しました: ";
   EXPECT_EQ(message.substr(0, prefix.size()), prefix) << message;
   EXPECT_NE(message.find(" (os error "), std::string::npos) << message;
   EXPECT_EQ(missing.answer["count"], 0);
+#endif
 
   if (oem_code_page() != 0) return;  // POSIX reading; Windows: JapaneseWindows below
   Scratch ja_scratch;

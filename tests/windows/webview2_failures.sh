@@ -23,8 +23,10 @@ python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extract("korrin.ex
 cp "$fake_loader" "$work/stick/WebView2Loader.dll"
 mkdir "$work/site"
 echo "ping | * | 0 | - | - | 20000" > "$work/site/rules"
-# The stand-ins come first on the Windows PATH.
-export WINEPATH="Z:$(echo "$standins" | tr / '\\')" KORRIN_STANDIN_SITE="Z:$(echo "$work/site" | tr / '\\')"
+# The stand-in ping is the system's: korrin takes its tools from system32.
+sh "$(dirname "$0")/system_standins.sh" "$wine" "$WINEPREFIX" "$standins" ping
+standin_ping=$(realpath "$WINEPREFIX/drive_c/windows/system32/ping.exe")
+export KORRIN_STANDIN_SITE="Z:$(echo "$work/site" | tr / '\\')"
 export KORRIN_STANDIN_LOG="Z:$(echo "$work/calls" | tr / '\\')"
 
 fail() {
@@ -64,7 +66,8 @@ fi
 grep -qxF "controller closed" "$work/log.txt" || fail "closed mid-call: the controller was not closed"
 ! grep -q '^answer ' "$work/log.txt" || fail "closed mid-call: an answer was posted after the close"
 # No stand-in ping may outlive the program.
-if ps -eo args | grep -F "$standins" | grep -v grep | grep -qi 'ping'; then fail "closed mid-call: the stand-in ping is still running"; fi
+# A process running it has the prefix's stand-in mapped.
+if grep -qsF "$standin_ping" /proc/[0-9]*/maps; then fail "closed mid-call: the stand-in ping is still running"; fi
 
 play browser-failed
 [ "$status" -eq 101 ] || fail "browser failed: exit status $status, not 101"
