@@ -15,10 +15,12 @@ export function ChannelGraph({ networks, monitoredBssid }: { networks: WifiNetwo
     <div class="panel channel-graphs" role="group" aria-label="チャンネルグラフ">
       {bands.map((b) => {
         const shapes = [...b.shapes].sort(byMonitoredLast);
-        const label = `${b.band} チャンネルグラフ: ${b.shapes.length}件, ` + b.shapes.map((s) => s.title).join(', ');
+        const label = `${b.band} チャンネルグラフ: ${b.shapes.length} 件, ` + b.shapes.map((s) => s.title).join(', ');
+        // Labels that would overlap are left out; the note says how many.
+        const unlabelled = b.shapes.filter((s) => s.label === null).length;
         return (
           <div key={b.band} class="band-graph">
-            <span class="chart-title">{`${b.band} (縦軸: 電波 %, 横軸: ch)`}</span>
+            <span class="chart-title">{`${b.band} (縦軸: 信号 %, 横軸: チャンネル)`}</span>
             <Chart kind="channel-chart" label={label} frame={FRAME} yTicks={b.yTicks} xTicks={b.xTicks}>
               {shapes.map((s) => (
                 <polygon key={s.key} class={`ap-shape ${s.level}${s.monitored ? ' monitored' : ''}`} points={s.points}>
@@ -34,10 +36,13 @@ export function ChannelGraph({ networks, monitoredBssid }: { networks: WifiNetwo
                   ),
               )}
             </Chart>
+            {unlabelled > 0 && (
+              <p class="chart-note">{`重なるため ${unlabelled} 件の名前を省略しました (名前は一覧で確認できます)。`}</p>
+            )}
           </div>
         );
       })}
-      {excluded > 0 && <p class="chart-note">{`チャンネルまたは電波が不明な${excluded}件はグラフに含めていません。`}</p>}
+      {excluded > 0 && <p class="chart-note">{`チャンネルまたは信号が不明な ${excluded} 件はグラフに含めていません。`}</p>}
     </div>
   );
 }

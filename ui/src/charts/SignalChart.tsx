@@ -11,7 +11,7 @@ export function SignalChart({ history }: { history: SignalEntry[] }) {
   const values = g.points.map((p) => p.value);
   const latest = history.length > 0 ? history[history.length - 1].signal : '';
   const label =
-    `電波履歴グラフ: 直近${g.count}回 (最大${SIGNAL_WINDOW}回), 最新 ${latest}` +
+    `信号の履歴グラフ: 直近 ${g.count} 回 (最大 ${SIGNAL_WINDOW} 回), 最新 ${latest}` +
     (values.length > 0 ? `, 最小 ${Math.min(...values)}%, 最大 ${Math.max(...values)}%` : '');
   const left = plotLeft(FRAME);
   const width = plotRight(FRAME) - left;
@@ -21,7 +21,7 @@ export function SignalChart({ history }: { history: SignalEntry[] }) {
     ['error', g.warningY, baseline(FRAME)],
   ];
   return (
-    <Chart kind="signal-chart" label={label} frame={FRAME} yTicks={g.yTicks} xNote={`${g.count} / ${SIGNAL_WINDOW}回`}>
+    <Chart kind="signal-chart" label={label} frame={FRAME} yTicks={g.yTicks} xNote={`${g.count} / ${SIGNAL_WINDOW} 回`}>
       {zones.map(([level, y0, y1]) => (
         <rect key={level} class={`zone ${level}`} x={left} y={y0} width={width} height={y1 - y0} />
       ))}
