@@ -87,9 +87,10 @@ const std::vector<Command>& command_table() {
          return to_json(*result);
        }},
       {"scan_nearby_wifi",
-       [](const Args&) -> Answer {
+       [](const Args& args) -> Answer {
+         const bool fresh = args.optional_boolean("fresh").value_or(false);
          SystemRunner runner;
-         return to_json(scan_nearby_wifi(runner));
+         return to_json(scan_nearby_wifi(runner, fresh));
        }},
       {"read_lan_neighbors",
        [](const Args&) -> Answer {

@@ -3,11 +3,13 @@
 // read through up to three routes, merged per BSSID and summed per channel.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/wifi_records.hpp"
+#include "readers/netsh_interfaces.hpp"
 #include "readers/netsh_networks.hpp"
 #include "system/process.hpp"
 
@@ -20,10 +22,24 @@ inline constexpr std::size_t kMaxChannels = 10;
 // BSSID (letter case ignored, the strongest kept), strongest first, at most 30.
 std::vector<WifiNetwork> merge_network_lists(const std::vector<std::vector<WifiNetwork>>& lists);
 
+// The merged list and how many distinct BSSIDs there were before the cap.
+// Each list is taken as a route read it, strongest first: its 30 strongest
+// join the merge, every one of its BSSIDs counts.
+struct MergedNetworks {
+  std::vector<WifiNetwork> networks;
+  std::uint64_t total_seen = 0;
+};
+MergedNetworks merge_and_count(const std::vector<std::vector<WifiNetwork>>& lists);
+
 // Per-channel counts and strongest signals, busiest first, at most 10.
 std::vector<ChannelSummary> build_channel_summary(const std::vector<WifiNetwork>& networks);
 
-// Runs every route through `runner` and builds the answer; never fails.
-WifiScanResult scan_nearby_wifi(ProcessRunner& runner);
+// The BSSID of a link that is connected and names one; nothing otherwise.
+std::optional<std::string> connected_bssid(const WifiLinkRead& link);
+
+// Runs every route and the link read through `runner` and builds the answer;
+// never fails. The tools always print the system's last scan, so `fresh`
+// (ask for a new one) changes nothing here.
+WifiScanResult scan_nearby_wifi(ProcessRunner& runner, bool fresh = false);
 
 }  // namespace korrin
