@@ -45,7 +45,8 @@ describe('wi-fi view', () => {
     expect(screen.getByText('2 件')).toBeTruthy();
     // The chart first, then the latest reading; no tiles that repeat the chart.
     const monitor = container.querySelector('.monitor-panel')!;
-    expect([...monitor.children].map((c) => c.tagName.toLowerCase())).toEqual(['svg', 'p']);
+    expect([...monitor.children].map((c) => c.className)).toEqual(['signal-chart-box', 'monitor-latest']);
+    expect(monitor.querySelector('.signal-chart-box svg.signal-chart')).not.toBeNull();
     expect(monitor.querySelector('.monitor-latest')?.textContent).toBe('最新63%10:00:13 / チャンネル 36 / 802.11ac');
     expect(container.querySelector('.history-tile')).toBeNull();
 

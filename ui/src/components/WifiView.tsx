@@ -100,7 +100,7 @@ function NetworkTable({ scan }: { scan: WifiScanResult }) {
             const isConnected = sameBssid(n.bssid, connected);
             const marks = [isConnected ? '接続中' : '', isSelected ? '選択中' : ''].filter(Boolean).join('、');
             const name = `${ssidText(n)} (${n.bssid})${marks ? `、${marks}` : ''}: Enter で信号監視の対象に選ぶ`;
-            const classes = ['wifi-row', isSelected ? 'selected' : '', isConnected ? 'connected' : ''].filter(Boolean);
+            const classes = ['ap-row', isSelected ? 'selected' : '', isConnected ? 'connected' : ''].filter(Boolean);
             return (
               <tr key={rowKey(n)} data-key={rowKey(n)} class={classes.join(' ')} onClick={() => select(n)}>
                 <td class="cell-ssid">
