@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -17,6 +18,12 @@ constexpr std::string_view kUnknown = kUnknownValue;
 std::string location_denied_message() {
   return "位置情報のアクセス許可がないため、Windows が周辺 Wi-Fi 情報の読み取りを許可しませんでした。" +
          std::string(kLocationSettingsPath);
+}
+
+// The BSSID of a link that is connected and names one; nothing otherwise.
+std::optional<std::string> connected_bssid(const WifiLinkRead& link) {
+  if (!link || !is_connected_state(link->state) || link->bssid.empty()) return std::nullopt;
+  return link->bssid;
 }
 
 }  // namespace
@@ -82,12 +89,6 @@ std::vector<ChannelSummary> build_channel_summary(const std::vector<WifiNetwork>
   std::vector<ChannelSummary> summary;
   for (std::size_t i = 0; i < groups.size() && i < kMaxChannels; ++i) summary.push_back(std::move(groups[i].summary));
   return summary;
-}
-
-std::optional<std::string> connected_bssid(const WifiLinkRead& link) {
-  if (!link || !is_connected_state(link->state)) return std::nullopt;
-  if (link->bssid.empty()) return std::nullopt;
-  return link->bssid;
 }
 
 WifiScanResult scan_nearby_wifi(ProcessRunner& runner, bool /*fresh*/) {

@@ -3,7 +3,6 @@
 // read through up to three routes, merged per BSSID and summed per channel.
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +32,6 @@ MergedNetworks merge_and_count(const std::vector<std::vector<WifiNetwork>>& list
 
 // Per-channel counts and strongest signals, busiest first, at most 10.
 std::vector<ChannelSummary> build_channel_summary(const std::vector<WifiNetwork>& networks);
-
-// The BSSID of a link that is connected and names one; nothing otherwise.
-std::optional<std::string> connected_bssid(const WifiLinkRead& link);
 
 // Runs every route and the link read through `runner` and builds the answer;
 // never fails. The tools always print the system's last scan, so `fresh`
