@@ -39,6 +39,8 @@ class Args {
   std::optional<std::string> optional_string(std::string_view key) const { return optional(key, read::text); }
   // JSON true or false only.
   bool boolean(std::string_view key) const { return required(key, read::boolean); }
+  // Absent or null: nothing; else JSON true or false only.
+  std::optional<bool> optional_boolean(std::string_view key) const { return optional(key, read::boolean); }
   // A JSON integer 0..2^64-1 written without fraction or exponent.
   std::uint64_t unsigned_integer(std::string_view key) const {
     return required(key, [](const json& v) { return read::unsigned_integer(v); });

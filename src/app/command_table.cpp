@@ -83,8 +83,9 @@ const std::vector<Command>& command_table() {
          return to_json(*result);
        }},
       {"scan_nearby_wifi",
-       [](const Args&) -> Answer {
-         return to_json(scan_nearby_wifi(system_readers()));
+       [](const Args& args) -> Answer {
+         const bool fresh = args.optional_boolean("fresh").value_or(false);
+         return to_json(scan_nearby_wifi(system_readers(), fresh));
        }},
       {"read_lan_neighbors",
        [](const Args&) -> Answer {

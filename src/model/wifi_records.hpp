@@ -28,6 +28,9 @@ struct WifiLinkInfo {
   std::string radio_type;
   std::string channel;
   std::string authentication;
+  // The access point's address as the system printed it; the survey marks
+  // the connected one by it.
+  std::string bssid;
   // Windows refused the read because location access is off.
   bool location_denied = false;
   bool operator==(const WifiLinkInfo&) const = default;

@@ -13,12 +13,15 @@ namespace korrin {
 
 namespace {
 
-// English and Japanese keys; SSID and Rssi are ASCII in both.
+// English and Japanese keys; SSID, BSSID and Rssi are ASCII in both. Windows
+// 11 24H2 names the BSSID line "AP BSSID", older releases "BSSID".
 std::string* field_for(WifiLinkInfo& link, std::string_view key) {
-  const std::array<std::pair<std::string_view, std::string*>, 12> fields = {{
+  const std::array<std::pair<std::string_view, std::string*>, 14> fields = {{
       {"State", &link.state},
       {"状態", &link.state},
       {"SSID", &link.ssid},
+      {"AP BSSID", &link.bssid},
+      {"BSSID", &link.bssid},
       {"Signal", &link.signal},
       {"シグナル", &link.signal},
       {"Rssi", &link.rssi},

@@ -124,7 +124,7 @@ std::int32_t signal_sort_value(std::string_view signal) {
   return parse_int32(s).value_or(-1);
 }
 
-std::vector<WifiNetwork> parse_network_list(std::string_view text) {
+std::vector<WifiNetwork> parse_whole_network_list(std::string_view text) {
   NetworkListParser parser;
   for (const std::string_view line : lines_of(text)) {
     parser.line(line);
@@ -132,6 +132,11 @@ std::vector<WifiNetwork> parse_network_list(std::string_view text) {
   }
   auto networks = parser.finish();
   sort_by_signal(networks);
+  return networks;
+}
+
+std::vector<WifiNetwork> parse_network_list(std::string_view text) {
+  auto networks = parse_whole_network_list(text);
   if (networks.size() > kMaxNetworks) networks.resize(kMaxNetworks);
   return networks;
 }
@@ -141,7 +146,7 @@ NetworkListRead read_network_list(ProcessRunner& runner, const ScanRoute& route)
   const auto text = stdout_or_error(run);
   NetworkListRead read;
   read.location_denied = run.ok() && mentions_location_permission(run->stdout_text);
-  if (text && text->find("SSID") != std::string::npos) read.networks = parse_network_list(*text);
+  if (text && text->find("SSID") != std::string::npos) read.networks = parse_whole_network_list(*text);
   return read;
 }
 

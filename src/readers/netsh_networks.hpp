@@ -39,13 +39,17 @@ std::int32_t signal_sort_value(std::string_view signal);
 // computed once per entry, not once per comparison.
 void sort_by_signal(std::vector<WifiNetwork>& networks);
 
-// One listing text to its access points, strongest first, at most 30, from
-// its first 1,000 access point headers.
+// One listing text to its access points, strongest first, from its first
+// 1,000 access point headers.
+std::vector<WifiNetwork> parse_whole_network_list(std::string_view text);
+
+// The same, at most 30.
 std::vector<WifiNetwork> parse_network_list(std::string_view text);
 
-// One route's listing: its access points, or nothing when the tool did not
-// start, did not exit 0 or printed no SSID line; and whether its standard
-// output was the location refusal.
+// One route's listing: its access points (the whole list, so the survey can
+// count what it cut), or nothing when the tool did not start, did not exit 0
+// or printed no SSID line; and whether its standard output was the location
+// refusal.
 struct NetworkListRead {
   std::optional<std::vector<WifiNetwork>> networks;
   bool location_denied = false;

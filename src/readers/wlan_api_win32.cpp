@@ -188,6 +188,7 @@ WifiLinkRead interface_link(const WlanFunctions& wlan, HANDLE handle, const WLAN
   if (code != ERROR_SUCCESS || connection.get() == nullptr || size < sizeof(WLAN_CONNECTION_ATTRIBUTES)) return link;
   const WLAN_ASSOCIATION_ATTRIBUTES& association = connection->wlanAssociationAttributes;
   link.ssid = ssid_text(association.dot11Ssid);
+  link.bssid = bssid_text(association.dot11Bssid);
   link.signal = percent_text(association.wlanSignalQuality);
   link.radio_type = std::string(radio_type_text(association.dot11PhyType));
   link.authentication = std::string(authentication_text(connection->wlanSecurityAttributes.dot11AuthAlgorithm));

@@ -1,7 +1,10 @@
 #include "tools/wifi_scan.hpp"
 
 #include <algorithm>
+#include <future>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "readers/wlan_text.hpp"
 #include "system/text.hpp"
@@ -17,17 +20,32 @@ std::string location_denied_message() {
          std::string(kLocationSettingsPath);
 }
 
+// The BSSID of a link that is connected and names one; nothing otherwise.
+std::optional<std::string> connected_bssid(const WifiLinkRead& link) {
+  if (!link || !is_connected_state(link->state) || link->bssid.empty()) return std::nullopt;
+  return link->bssid;
+}
+
 }  // namespace
 
 std::vector<WifiNetwork> merge_network_lists(const std::vector<std::vector<WifiNetwork>>& lists) {
+  return merge_and_count(lists).networks;
+}
+
+MergedNetworks merge_and_count(const std::vector<std::vector<WifiNetwork>>& lists) {
   struct Entry {
     std::string bssid_key;
     std::int32_t signal;
     const WifiNetwork* network;
   };
   std::vector<Entry> entries;
+  std::unordered_set<std::string> seen;
   for (const auto& list : lists) {
-    for (const auto& n : list) entries.push_back({ascii_lower(n.bssid), signal_sort_value(n.signal), &n});
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      std::string key = ascii_lower(list[i].bssid);
+      if (i < kMaxNetworks) entries.push_back({key, signal_sort_value(list[i].signal), &list[i]});
+      seen.insert(std::move(key));
+    }
   }
   // Stable, so of two equally strong copies the earlier route's is kept.
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
@@ -41,7 +59,7 @@ std::vector<WifiNetwork> merge_network_lists(const std::vector<std::vector<WifiN
   }
   sort_by_signal(merged);
   if (merged.size() > kMaxNetworks) merged.resize(kMaxNetworks);
-  return merged;
+  return {std::move(merged), seen.size()};
 }
 
 std::vector<ChannelSummary> build_channel_summary(const std::vector<WifiNetwork>& networks) {
@@ -74,11 +92,17 @@ std::vector<ChannelSummary> build_channel_summary(const std::vector<WifiNetwork>
 }
 
 WifiScanResult scan_nearby_wifi(NetworkReaders& readers, bool fresh) {
+  // The link is read beside the access points, so the connected access point
+  // is the one of this survey, not of an earlier diagnosis.
+  auto link = std::async(std::launch::async, [&readers] { return readers.wifi_link(); });
   const SurveyRead survey = readers.access_points(fresh);
   const bool location_denied = survey.location_denied;
   const auto& lists = survey.lists;
   WifiScanResult result;
-  result.networks = merge_network_lists(lists);
+  auto merged = merge_and_count(lists);
+  result.networks = std::move(merged.networks);
+  result.total_seen = merged.total_seen;
+  result.connected_bssid = connected_bssid(link.get());
   if (result.networks.empty()) {
     if (location_denied) {
       result.message = location_denied_message();
@@ -90,7 +114,7 @@ WifiScanResult scan_nearby_wifi(NetworkReaders& readers, bool fresh) {
   }
   result.count = result.networks.size();
   result.channel_summary = build_channel_summary(result.networks);
-  result.message = "周辺 Wi-Fi 情報を読み取りました。" + std::to_string(lists.size()) + "経路で確認";
+  result.message = "周辺 Wi-Fi 情報を読み取りました (" + std::to_string(lists.size()) + " 通りの方法で確認)";
   return result;
 }
 

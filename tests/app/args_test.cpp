@@ -71,6 +71,20 @@ TEST(Args, EveryKindAcceptsAndRejectsAsTheBridgeSays) {
   };
   for (const auto& c : boolean) EXPECT_EQ(decode("c", c.args, flag), c.expected) << c.args;
 
+  const auto opt_flag = [](const Args& a) {
+    const auto f = a.optional_boolean("confirmed");
+    return f ? json(*f) : json("<none>");
+  };
+  const Case optional_boolean[] = {
+      {R"({})", json("<none>")},
+      {R"({"confirmed":null})", json("<none>")},
+      {R"({"confirmed":true})", json(true)},
+      {R"({"confirmed":false})", json(false)},
+      {R"({"confirmed":"false"})", bad_flag + "invalid type: string \"false\", expected a boolean"},
+      {R"({"confirmed":0})", bad_flag + "invalid type: integer `0`, expected a boolean"},
+  };
+  for (const auto& c : optional_boolean) EXPECT_EQ(decode("c", c.args, opt_flag), c.expected) << c.args;
+
   const Case sequence[] = {
       {R"({"sequence":0})", json(0)},
       {R"({"sequence":1})", json(1)},

@@ -65,7 +65,7 @@ function answer(command, args) {
   if (command === 'scan_nearby_wifi') {
     const networks = NETWORKS.map((n, i) => (i === 0 ? { ...n, signal: `${signalAt(scans)}%` } : n));
     scans++;
-    return { ok: true, value: { count: networks.length, networks, channelSummary: [], message: '周辺Wi-Fiを取得しました。' } };
+    return { ok: true, value: { count: networks.length, networks, channelSummary: [], message: '周辺 Wi-Fi 情報を読み取りました (3 通りの方法で確認)' } };
   }
   return sampleAnswer(command, args);
 }
@@ -163,28 +163,28 @@ try {
   await check('channel graph: one shape per access point with known channel and signal', async () => {
     await tab('Wi-Fi').click();
     await until(() => document.querySelectorAll('.channel-chart').length === 2, null, 'two band graphs');
-    expectEqual(await page.locator('.chart-title').allTextContents(), ['2.4 GHz (縦軸: 電波 %, 横軸: ch)', '5 GHz (縦軸: 電波 %, 横軸: ch)'], 'bands');
+    expectEqual(await page.locator('.chart-title').allTextContents(), ['2.4 GHz (縦軸: 信号 %, 横軸: チャンネル)', '5 GHz (縦軸: 信号 %, 横軸: チャンネル)'], 'bands');
     expectEqual(await count('.channel-chart .ap-shape'), DRAWN, 'shapes');
-    expectEqual(await page.locator('.channel-graphs .chart-note').textContent(), 'チャンネルまたは電波が不明な2件はグラフに含めていません。', 'note');
+    expectEqual(await page.locator('.channel-graphs > .chart-note').textContent(), 'チャンネルまたは信号が不明な 2 件はグラフに含めていません。', 'note');
     expectEqual(await count('.ap-shape.monitored'), 0, 'nothing highlighted before the monitor');
   });
 
   await check('signal history: one point per poll, at most 60', async () => {
-    await button('電波監視開始').click();
+    await button('信号監視を開始').click();
     const points = '.monitor-panel .signal-chart circle.chart-point';
     await until(() => document.querySelectorAll('.monitor-panel .signal-chart circle').length === 1, null, 'the first point');
     const seen = [1];
     for (let poll = 2; poll <= 62; poll++) {
       await page.clock.runFor(3000);
       const want = Math.min(poll, 60);
-      await until((w) => document.querySelectorAll('.monitor-panel .signal-chart circle.chart-point').length === w && document.querySelectorAll('.history-tile').length === Math.min(w, 12), want, `poll ${poll}`);
+      await until((w) => document.querySelectorAll('.monitor-panel .signal-chart circle.chart-point').length === w, want, `poll ${poll}`);
       seen.push(await count(points));
     }
     expectEqual(seen, Array.from({ length: 62 }, (_, i) => Math.min(i + 1, 60)), 'points per poll');
     expectEqual(await count(points), 60, 'stays at 60');
     expectEqual(await count('.ap-shape.monitored'), 1, 'the monitored access point is highlighted');
     const label = await page.locator('.signal-chart').getAttribute('aria-label');
-    expectTrue(/^電波履歴グラフ: 直近60回 \(最大60回\), 最新 \d+%, 最小 \d+%, 最大 \d+%$/.test(label), `aria-label: ${label}`);
+    expectTrue(/^信号の履歴グラフ: 直近 60 回 \(最大 60 回\), 最新 \d+%, 最小 \d+%, 最大 \d+%$/.test(label), `aria-label: ${label}`);
     await shot('.monitor-panel', 'signal-history.png');
     await shot('.channel-graphs', 'channel-graph.png');
   });

@@ -110,8 +110,8 @@ try {
 
   await check('wi-fi: the survey, an access point a row', async () => {
     await tab('Wi-Fi');
-    await page.locator('.wifi-row:not(.list-header)').first().waitFor({ timeout: 10_000 });
-    await button('自動更新停止').click();
+    await page.locator('.wifi-table tbody tr').first().waitFor({ timeout: 10_000 });
+    await button('自動更新を止める').click();
     const { args, text } = await saveOnce('wifi');
     expectEqual(args.data.networks.length, 4, 'networks');
     if (cli !== '') {

@@ -19,6 +19,9 @@ KORRIN_CHART_SHOTS="$KORRIN_SHOTS/charts" node "$HERE/charts.test.mjs"
 # The continuous ping, the router check and the LAN view, scripted the same
 # way; run alone it refreshes their pictures in docs/screenshots.
 KORRIN_LIVE_SHOTS="$KORRIN_SHOTS/live" node "$HERE/live-views.test.mjs"
+# The Wi-Fi view with 40 access points, reordering polls and 200 % zoom; run
+# alone it refreshes its pictures in docs/screenshots.
+KORRIN_WIFI_SHOTS="$KORRIN_SHOTS/wifi" node "$HERE/wifi.test.mjs"
 # Location access off (Windows 11 24H2): the cause and the settings button.
 KORRIN_STANDIN_SITE="$HERE/../standins/sites/location-off" KORRIN_CLI="$BUILD/bin/korrin-cli" \
   node "$HERE/location-settings.test.mjs"

@@ -186,29 +186,30 @@ try {
   await check('wi-fi view', async () => {
     await tab('Wi-Fi').click();
     if (lacks('scan_nearby_wifi')) {
-      await button('自動更新開始').waitFor();
+      await button('自動更新を再開').waitFor();
       // The poll's failure went with the view change; a refresh shows it again beside its button.
       await button('今すぐ更新').click();
       expectEqual(await errorLine.textContent(), 'エラー: Command scan_nearby_wifi not found', 'error line');
-      expectEqual(await button('電波監視開始').count(), 1, 'monitor off');
+      expectEqual(await button('信号監視を開始').count(), 1, 'monitor off');
     } else {
       await page.locator('.result-line, .error-message').first().waitFor({ timeout: 30_000 });
       if (await errorLine.count()) throw new Error(await errorLine.textContent());
       if (mode === 'sample') {
-        await page.locator('.wifi-row.selected').waitFor();
-        expectEqual(await page.locator('.wifi-row .cell', { hasText: HOSTILE_SSID }).count(), 1, 'markup SSID shown as text');
-        expectEqual(await page.locator('.wifi-list img').count(), 0, 'no element from an SSID');
-        await button('電波監視開始').click();
-        await page.locator('.history-tile').first().waitFor({ timeout: 10_000 });
+        await page.locator('.wifi-table tr.selected').waitFor();
+        expectEqual(await page.locator('.wifi-table .row-button', { hasText: HOSTILE_SSID }).count(), 1, 'markup SSID shown as text');
+        expectEqual(await page.locator('.wifi-table img').count(), 0, 'no element from an SSID');
+        await button('信号監視を開始').click();
+        await page.locator('.monitor-panel .signal-chart circle').first().waitFor({ timeout: 10_000 });
       }
       // The header names the column; the first answer asks for every
       // address once, later scans of the same access points ask nothing.
-      expectEqual(await page.locator('.wifi-row.list-header .cell').last().textContent(), 'ベンダー', 'vendor heading');
-      const vendors = await vendorCells(page, '.wifi-row', 2);
+      expectEqual(await page.locator('.wifi-table th').last().textContent(), 'ベンダー', 'vendor heading');
+      const vendors = await vendorCells(page, '.wifi-table tbody tr', 2);
       if (mode === 'cli') expectEqual(vendors, ['ローカル管理アドレス', 'ローカル管理アドレス'], 'office vendors');
       else expectTrue(vendors[0].startsWith('Sample Vendor '), `sample vendor ${vendors[0]}`);
-      const cell = page.locator('.wifi-row:not(.list-header) .cell-vendor').first();
-      expectEqual(await cell.getAttribute('title'), vendors[0], 'whole name on hover');
+      // The whole name is shown: the cell wraps instead of cutting it.
+      const cell = page.locator('.wifi-table tbody .cell-vendor').first();
+      expectTrue(await cell.evaluate((c) => c.scrollWidth <= c.clientWidth), 'vendor name cut');
       await untilCalls('scan_nearby_wifi', callCount('scan_nearby_wifi') + 1);
       expectEqual(callCount('lookup_vendors'), 1, 'one lookup for the survey');
     }

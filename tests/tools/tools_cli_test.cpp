@@ -101,18 +101,22 @@ const std::string kScanFailed =
 
 TEST(ToolsCli, OfficeSurveyByThreeRoutesListsEachAccessPointOnce) {
   const auto run = run_cli("scan_nearby_wifi", office_site());
+  // Each route and, beside them, the link.
   const std::vector<std::vector<std::string>> calls = {
+      {"cmd", "/C", "netsh wlan show networks mode=bssid"},
+      {"netsh", "wlan", "show", "interfaces"},
       {"netsh", "wlan", "show", "networks", "mode=bssid"},
       {"powershell", "-NoProfile", "-ExecutionPolicy", "Bypass", "-Command", "netsh wlan show networks mode=bssid"},
-      {"cmd", "/C", "netsh wlan show networks mode=bssid"},
   };
-  // The routes run at once, so the calls come in any order.
+  // The reads run at once, so the calls come in any order.
   auto made = run.calls;
   std::sort(made.begin(), made.end());
-  EXPECT_EQ(made, (std::vector<std::vector<std::string>>{calls[2], calls[0], calls[1]}));
+  EXPECT_EQ(made, calls);
   const json& a = run.answer;
-  EXPECT_EQ(a["message"], "周辺 Wi-Fi 情報を読み取りました。3経路で確認");
+  EXPECT_EQ(a["message"], "周辺 Wi-Fi 情報を読み取りました (3 通りの方法で確認)");
   EXPECT_EQ(a["count"], 9);
+  EXPECT_EQ(a["totalSeen"], 9);
+  EXPECT_EQ(a["connectedBssid"], "0a:3c:5e:71:20:11");
   ASSERT_EQ(a["networks"].size(), 9u);
   std::set<std::string> seen;
   for (const auto& n : a["networks"]) seen.insert(n["bssid"].get<std::string>());
@@ -124,6 +128,29 @@ TEST(ToolsCli, OfficeSurveyByThreeRoutesListsEachAccessPointOnce) {
   EXPECT_EQ(a["channelSummary"].size(), 6u);
 }
 
+// The page asks for a fresh survey with {"fresh":true}; the tools print the
+// system's last scan either way, so the answer is the same.
+TEST(ToolsCli, SurveyFreshArgument) {
+  Scratch scratch;
+  const auto site = make_site(scratch,
+                              "netsh | wlan show interfaces | 0 | link.txt | -\n"
+                              "netsh | wlan show networks | 0 | many.txt | -\n"
+                              "powershell | * | 1 | - | -\ncmd | * | 1 | - | -\n",
+                              {{"link.txt", fixture("netsh-interfaces/two-interfaces-en.txt")},
+                               {"many.txt", fixture("netsh-networks/many-aps-en.txt")}});
+  const auto plain = run_cli("scan_nearby_wifi", site);
+  EXPECT_EQ(plain.answer["count"], 30);
+  EXPECT_EQ(plain.answer["totalSeen"], 40);
+  EXPECT_EQ(plain.answer["connectedBssid"], "0a:3c:5e:71:38:11");
+  for (const char* args : {R"({"fresh":true})", R"({"fresh":false})", R"({"fresh":null})"}) {
+    EXPECT_EQ(run_cli("scan_nearby_wifi", site, std::nullopt, args).answer, plain.answer) << args;
+  }
+  const auto bad = run_cli("scan_nearby_wifi", site, std::nullopt, R"({"fresh":"yes"})", 1);
+  EXPECT_TRUE(bad.calls.empty());
+  EXPECT_EQ(bad.output.stderr_text,
+            "invalid args `fresh` for command `scan_nearby_wifi`: invalid type: string \"yes\", expected a boolean\n");
+}
+
 TEST(ToolsCli, SurveyCountsOnlyTheRoutesThatAnswered) {
   Scratch scratch;
   const auto site = make_site(scratch,
@@ -133,9 +160,10 @@ TEST(ToolsCli, SurveyCountsOnlyTheRoutesThatAnswered) {
                               {{"denied.txt", fixture("netsh-networks/location-permission-en.txt")},
                                {"win10.txt", fixture("netsh-networks/win10-no-band-en.txt")}});
   const auto run = run_cli("scan_nearby_wifi", site);
-  EXPECT_EQ(run.calls.size(), 3u);
-  EXPECT_EQ(run.answer["message"], "周辺 Wi-Fi 情報を読み取りました。1経路で確認");
+  EXPECT_EQ(run.calls.size(), 4u);  // three routes and the link
+  EXPECT_EQ(run.answer["message"], "周辺 Wi-Fi 情報を読み取りました (1 通りの方法で確認)");
   EXPECT_EQ(run.answer["count"], 4);
+  EXPECT_EQ(run.answer["connectedBssid"], nullptr);  // the site has no link
   EXPECT_EQ(run.answer["networks"][0]["band"], "不明");
 
   // Japanese survey through the POSIX runner (lossy UTF-8): names and
@@ -146,7 +174,7 @@ TEST(ToolsCli, SurveyCountsOnlyTheRoutesThatAnswered) {
   const auto ja_site = make_site(ja_scratch, "netsh | mode=bssid | 0 | ja.txt | -\n",
                                  {{"ja.txt", fixture("netsh-networks/ja-cp932.txt")}});
   const auto ja = run_cli("scan_nearby_wifi", ja_site);
-  EXPECT_EQ(ja.answer["message"], "周辺 Wi-Fi 情報を読み取りました。1経路で確認");
+  EXPECT_EQ(ja.answer["message"], "周辺 Wi-Fi 情報を読み取りました (1 通りの方法で確認)");
   ASSERT_EQ(ja.answer["count"], 4);
   EXPECT_EQ(ja.answer["networks"][0]["ssid"], "GENBA-AP-2G");
   EXPECT_EQ(ja.answer["networks"][0]["bssid"], "02:3b:5d:00:1a:04");
@@ -285,8 +313,10 @@ TEST_F(JapaneseWindows, SurveyReadsBothJapaneseLayouts) {
   const auto run = run_cli("scan_nearby_wifi", site(scratch));
   expect_no_replacement(run);
   const json& a = run.answer;
-  EXPECT_EQ(a["message"], "周辺 Wi-Fi 情報を読み取りました。2経路で確認");
+  EXPECT_EQ(a["message"], "周辺 Wi-Fi 情報を読み取りました (2 通りの方法で確認)");
   ASSERT_EQ(a["count"], 7);
+  EXPECT_EQ(a["totalSeen"], 7);
+  EXPECT_EQ(a["connectedBssid"], "02:3b:5d:00:1a:05");
   EXPECT_EQ(a["networks"][0].dump(),
             R"({"ssid":"GENBA-AP-5G","bssid":"02:3b:5d:00:1a:05","signal":"90%","channel":"40","band":"不明",)"
             R"("radioType":"802.11ac","authentication":"WPA2-パーソナル","ageSeconds":null})");

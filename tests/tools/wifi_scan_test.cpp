@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <tuple>
 
 #include "support/arrivals.hpp"
 #include "support/fakes.hpp"
@@ -80,6 +82,20 @@ TEST(MergeNetworkLists, ThreeRoutesOfTheSameSurveyAndTheCap) {
   ASSERT_EQ(merged.size(), 30u);
   EXPECT_EQ(merged.front().signal, "44%");
   EXPECT_EQ(merged.back().signal, "15%");
+  const auto counted = merge_and_count({a, b});
+  EXPECT_EQ(counted.networks, merged);
+  EXPECT_EQ(counted.total_seen, 45u);
+  // Letter case does not make a second access point.
+  EXPECT_EQ(merge_and_count({{seen("AA:00:00:00:00:01", "5%")}, {seen("aa:00:00:00:00:01", "9%")}}).total_seen, 1u);
+  EXPECT_EQ(merge_and_count({}).total_seen, 0u);
+
+  // A route as read, all 40: its 30 strongest are merged, all 40 counted.
+  const std::string many = decoded_fixture("netsh-networks/many-aps-en.txt");
+  const auto whole = parse_whole_network_list(many);
+  ASSERT_EQ(whole.size(), 40u);
+  const auto cut = merge_and_count({whole, parse_network_list(many)});
+  EXPECT_EQ(cut.networks, parse_network_list(many));
+  EXPECT_EQ(cut.total_seen, 40u);
 }
 
 TEST(BuildChannelSummary, OrderCountsAndStrongest) {
@@ -113,18 +129,23 @@ TEST(ScanNearbyWifi, RunsEveryRouteAndCountsTheKeptOnes) {
   FakeRunner runner;
   runner.answers = {{"netsh", exited(0, office)}, {"powershell", exited(0, office)}, {"cmd", exited(0, office)}};
   const auto result = scan_nearby_wifi(tools_of(runner));
+  // Each route, and the link beside them.
   const std::vector<ToolCall> calls = {
+      {"cmd", {"/C", "netsh wlan show networks mode=bssid"}},
+      {"netsh", {"wlan", "show", "interfaces"}},
       {"netsh", {"wlan", "show", "networks", "mode=bssid"}},
       {"powershell", {"-NoProfile", "-ExecutionPolicy", "Bypass", "-Command", "netsh wlan show networks mode=bssid"}},
-      {"cmd", {"/C", "netsh wlan show networks mode=bssid"}},
   };
-  // The routes run at once, so the calls come in any order.
+  // The reads run at once, so the calls come in any order.
   auto made = runner.calls;
-  std::sort(made.begin(), made.end(), [](const ToolCall& a, const ToolCall& b) { return a.program > b.program; });
-  EXPECT_EQ(made, (std::vector<ToolCall>{calls[1], calls[0], calls[2]}));
+  std::sort(made.begin(), made.end(), [](const ToolCall& a, const ToolCall& b) {
+    return std::tie(a.program, a.arguments) < std::tie(b.program, b.arguments);
+  });
+  EXPECT_EQ(made, calls);
   EXPECT_EQ(result.count, 9u);
+  EXPECT_EQ(result.total_seen, 9u);
   EXPECT_EQ(result.networks, parse_network_list(office));
-  EXPECT_EQ(result.message, "周辺 Wi-Fi 情報を読み取りました。3経路で確認");
+  EXPECT_EQ(result.message, "周辺 Wi-Fi 情報を読み取りました (3 通りの方法で確認)");
   const std::vector<ChannelSummary> summary = {{"1", 2, "88%"},   {"36", 2, "85%"}, {"6", 2, "63%"},
                                                {"149", 1, "52%"}, {"11", 1, "47%"}, {"100", 1, "23%"}};
   EXPECT_EQ(result.channel_summary, summary);
@@ -171,7 +192,7 @@ TEST(ScanNearbyWifi, LocationPermissionRefusal) {
   // A route that did answer wins over one that was refused.
   FakeRunner runner;
   runner.answers = {{"netsh", exited(1, texts[1])}, {"cmd", exited(0, decoded_fixture("netsh-networks/office-en.txt"))}};
-  EXPECT_EQ(scan_nearby_wifi(tools_of(runner)).message, "周辺 Wi-Fi 情報を読み取りました。1経路で確認");
+  EXPECT_EQ(scan_nearby_wifi(tools_of(runner)).message, "周辺 Wi-Fi 情報を読み取りました (1 通りの方法で確認)");
 }
 
 TEST(ScanNearbyWifi, SkipsRoutesThatFailOrPrintNoSsid) {
@@ -185,9 +206,9 @@ TEST(ScanNearbyWifi, SkipsRoutesThatFailOrPrintNoSsid) {
   };
   const std::vector<Case> cases = {
       {"only the shell route", {{"netsh", exited(1, win10)}, {"cmd", exited(0, win10)}},
-       "周辺 Wi-Fi 情報を読み取りました。1経路で確認", 4},
+       "周辺 Wi-Fi 情報を読み取りました (1 通りの方法で確認)", 4},
       {"two routes", {{"netsh", exited(0, win10)}, {"powershell", exited(0, "BSSID 1 : aa:00:00:00:00:01")}, {"cmd", exited(0, denied)}},
-       "周辺 Wi-Fi 情報を読み取りました。2経路で確認", 5},
+       "周辺 Wi-Fi 情報を読み取りました (2 通りの方法で確認)", 5},
       {"nothing starts", {}, "Wi-Fi 情報を読み取れませんでした。WindowsのWi-Fi一覧を開いて周辺APが見えるか確認してください。", 0},
       {"location access off",
        {{"netsh", exited(1, denied)}, {"powershell", exited(0, denied)}, {"cmd", exited(0, denied)}},
@@ -200,7 +221,7 @@ TEST(ScanNearbyWifi, SkipsRoutesThatFailOrPrintNoSsid) {
     FakeRunner runner;
     runner.answers = c.answers;
     const auto result = scan_nearby_wifi(tools_of(runner));
-    EXPECT_EQ(runner.calls.size(), 3u) << c.name;
+    EXPECT_EQ(runner.calls.size(), 4u) << c.name;  // three routes and the link
     EXPECT_EQ(result.message, c.message) << c.name;
     EXPECT_EQ(result.count, c.count) << c.name;
     EXPECT_EQ(result.networks.size(), c.count) << c.name;
@@ -244,7 +265,69 @@ TEST(ScanNearbyWifi, RoutesRunAtOnceAndMergeInRouteOrder) {
   EXPECT_TRUE(overlapped) << "the routes did not run at the same time";
   ASSERT_EQ(result.networks.size(), 1u);
   EXPECT_EQ(result.networks[0].ssid, "FROM-NETSH");
-  EXPECT_EQ(result.message, "周辺 Wi-Fi 情報を読み取りました。3経路で確認");
+  EXPECT_EQ(result.message, "周辺 Wi-Fi 情報を読み取りました (3 通りの方法で確認)");
+}
+
+// The connected access point comes from the link read in the same call: the
+// BSSID of a connected interface (of the first connected one of two), in
+// English and Japanese layouts; nothing without a link or when it cannot be read.
+TEST(ScanNearbyWifi, ConnectedAccessPointAndTotalSeen) {
+  const std::string office = decoded_fixture("netsh-networks/office-en.txt");
+  const std::string many = decoded_fixture("netsh-networks/many-aps-en.txt");
+  const std::string ja_networks = cp932_fixture("netsh-networks/ja-cp932.txt");
+  const struct {
+    const char* name;
+    ToolRun link;
+    std::string networks;
+    std::optional<std::string> connected;
+    std::uint64_t count, total_seen;
+  } cases[] = {
+      {"24H2 AP BSSID", exited(0, decoded_fixture("netsh-interfaces/connected-strong-en.txt")), office,
+       "0a:3c:5e:71:20:11", 9, 9},
+      {"Windows 10 BSSID", exited(0, decoded_fixture("netsh-interfaces/connected-weak-en.txt")), office,
+       "1e:6f:30:a2:8b:44", 9, 9},
+      {"two adapters, the first connected", exited(0, decoded_fixture("netsh-interfaces/two-interfaces-en.txt")),
+       office, "0a:3c:5e:71:38:11", 9, 9},
+      {"disconnected", exited(0, decoded_fixture("netsh-interfaces/disconnected-en.txt")), office, std::nullopt, 9, 9},
+      {"no wireless interface", exited(1, decoded_fixture("netsh-interfaces/no-wireless-en.txt")), office,
+       std::nullopt, 9, 9},
+      {"netsh does not start", failure("not found"), office, std::nullopt, 9, 9},
+      {"Japanese, code page 932", exited(0, cp932_fixture("netsh-interfaces/ja-cp932.txt")), ja_networks,
+       "02:3b:5d:00:1a:05", 4, 4},
+      // Read as lossy UTF-8 the state is lost, so no link is claimed.
+      {"Japanese, lossy", exited(0, decoded_fixture("netsh-interfaces/ja-cp932.txt")), ja_networks, std::nullopt,
+       4, 4},
+      {"Japanese, location access off",
+       exited(1, cp932_fixture("netsh-interfaces/location-permission-ja-cp932.txt")), ja_networks, std::nullopt, 4,
+       4},
+      {"40 access points, 30 kept", exited(0, decoded_fixture("netsh-interfaces/connected-strong-en.txt")), many,
+       "0a:3c:5e:71:20:11", 30, 40},
+  };
+  for (const auto& c : cases) {
+    MatchingRunner runner{{"netsh", "interfaces", c.link}, {"netsh", "networks", exited(0, c.networks)},
+                          {"powershell", "", exited(1)}, {"cmd", "", exited(1)}};
+    const auto result = scan_nearby_wifi(tools_of(runner));
+    EXPECT_EQ(result.connected_bssid, c.connected) << c.name;
+    EXPECT_EQ(result.count, c.count) << c.name;
+    EXPECT_EQ(result.networks.size(), c.count) << c.name;
+    EXPECT_EQ(result.total_seen, c.total_seen) << c.name;
+    EXPECT_EQ(result.message, "周辺 Wi-Fi 情報を読み取りました (1 通りの方法で確認)") << c.name;
+    // A fresh survey reads the same way on the tool path.
+    EXPECT_EQ(to_json(scan_nearby_wifi(tools_of(runner), true)), to_json(result)) << c.name;
+    EXPECT_EQ(runner.calls_of("netsh").size(), 4u) << c.name;
+  }
+
+  // A link without a BSSID line names no access point; a survey that read
+  // nothing still says which one the PC is on.
+  MatchingRunner bare{{"netsh", "interfaces", exited(0, "    State : connected\r\n    SSID : A\r\n")},
+                      {"netsh", "networks", exited(0, office)}, {"powershell", "", exited(1)}, {"cmd", "", exited(1)}};
+  EXPECT_EQ(scan_nearby_wifi(tools_of(bare)).connected_bssid, std::nullopt);
+  MatchingRunner empty{{"netsh", "interfaces", exited(0, decoded_fixture("netsh-interfaces/connected-weak-en.txt"))},
+                       {"netsh", "networks", exited(1)}, {"powershell", "", exited(1)}, {"cmd", "", exited(1)}};
+  const auto nothing = scan_nearby_wifi(tools_of(empty));
+  EXPECT_EQ(nothing.count, 0u);
+  EXPECT_EQ(nothing.total_seen, 0u);
+  EXPECT_EQ(nothing.connected_bssid, "1e:6f:30:a2:8b:44");
 }
 
 TEST(ScanNearbyWifi, JsonKeysInDeclaredOrder) {

@@ -91,8 +91,9 @@ export function createActions(
 
     async refreshWifi() {
       if (getState().busy.refresh) return;
-      await run('refresh', () => invoke<WifiScanResult>('scan_nearby_wifi'), (result) =>
-        dispatch({ type: 'scanRefreshed', result }),
+      // 今すぐ更新 asks the system for a new scan, not its last one.
+      await run('refresh', () => invoke<WifiScanResult>('scan_nearby_wifi', { fresh: true }), (result) =>
+        dispatch({ type: 'scanRefreshed', result, at: now() }),
       );
     },
 

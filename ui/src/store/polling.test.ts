@@ -97,6 +97,32 @@ describe('wi-fi polling', () => {
     expect(scans()).toHaveLength(2);
   });
 
+  it('asks for a fresh scan on the first survey of each visit only, and stamps its answer', async () => {
+    const fake = pendingInvoke();
+    const store = createStore({ ...initialState, selectedBssid: 'aa' });
+    let at = 1000;
+    startWifiPolling(store, fake.invoke, () => 't', () => at++);
+    const scans = () => fake.of('scan_nearby_wifi');
+    store.dispatch({ type: 'setView', view: 'wifi' });
+    scans()[0].resolve(scan([network('aa')]));
+    await settle();
+    expect(store.getState().lastFreshScanAt).toBe(1000);
+    await vi.advanceTimersByTimeAsync(WIFI_POLL_MS);
+    // A new selection restarts the poll but is no new visit.
+    store.dispatch({ type: 'selectNetwork', bssid: 'bb' });
+    scans()[1].resolve(scan([network('aa')]));
+    scans()[2].resolve(scan([network('aa')]));
+    await settle();
+    expect(store.getState().lastFreshScanAt).toBe(1000);
+    // Leaving and coming back is.
+    store.dispatch({ type: 'setView', view: 'lan' });
+    store.dispatch({ type: 'setView', view: 'wifi' });
+    expect(scans().map((c) => c.args)).toEqual([{ fresh: true }, { fresh: false }, { fresh: false }, { fresh: true }]);
+    scans()[3].resolve(scan([network('aa')]));
+    await settle();
+    expect(store.getState().lastFreshScanAt).toBe(1001);
+  });
+
   it('stops its timer when disposed', async () => {
     const { store, scans, stop } = setup({ selectedBssid: 'aa' });
     store.dispatch({ type: 'setView', view: 'wifi' });

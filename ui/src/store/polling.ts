@@ -30,21 +30,36 @@ function follow(store: Store, keyOf: (s: AppState) => string | null, start: () =
 }
 
 // Scans while the Wi-Fi view is shown with auto-refresh on; any change of the
-// view, auto-refresh, the monitor or the selection starts a fresh poll.
-export function startWifiPolling(store: Store, invoke: Invoke, timeOfDay: TimeOfDay = localTimeOfDay) {
+// view, auto-refresh, the monitor or the selection starts a fresh poll. The
+// first survey of each visit to the view asks for a new scan; the 3 s polls
+// read the system's last one, since scanning disturbs the link being measured.
+export function startWifiPolling(
+  store: Store,
+  invoke: Invoke,
+  timeOfDay: TimeOfDay = localTimeOfDay,
+  now: () => number = Date.now,
+) {
   const keyOf = (s: AppState) =>
     s.view === 'wifi' && s.autoRefresh ? JSON.stringify([s.monitor, s.selectedBssid]) : null;
+  let freshDue = true;
+  const unsubscribeVisits = store.subscribe(() => {
+    if (store.getState().view !== 'wifi') freshDue = true;
+  });
 
-  return follow(store, keyOf, () => {
+  const stopPolling = follow(store, keyOf, () => {
     let cancelled = false;
     let waiting = false;
     const tick = () => {
       if (waiting) return;
       waiting = true;
-      invoke<WifiScanResult>('scan_nearby_wifi').then(
+      const fresh = freshDue;
+      freshDue = false;
+      invoke<WifiScanResult>('scan_nearby_wifi', { fresh }).then(
         (result) => {
           waiting = false;
-          if (!cancelled) store.dispatch({ type: 'scanPolled', result, time: timeOfDay() });
+          if (!cancelled) {
+            store.dispatch({ type: 'scanPolled', result, time: timeOfDay(), ...(fresh ? { freshAt: now() } : {}) });
+          }
         },
         (err) => {
           waiting = false;
@@ -59,6 +74,10 @@ export function startWifiPolling(store: Store, invoke: Invoke, timeOfDay: TimeOf
       clearInterval(timer);
     };
   });
+  return () => {
+    unsubscribeVisits();
+    stopPolling();
+  };
 }
 
 // One ping at once and every 1.5 s while the continuous ping runs, whatever

@@ -133,9 +133,31 @@ describe('wi-fi', () => {
 
   it('a manual refresh selects the first network only when nothing is selected and adds no history', () => {
     const monitorOn: AppState = { ...initialState, monitor: true, selectedBssid: 'bb' };
-    expect(reduce(monitorOn, { type: 'scanRefreshed', result: scan([network('aa'), network('bb')]) })).toMatchObject({ selectedBssid: 'bb', history: [] });
-    expect(reduce(initialState, { type: 'scanRefreshed', result: scan([network('aa')]) }).selectedBssid).toBe('aa');
-    expect(reduce(initialState, { type: 'scanRefreshed', result: scan([]) }).selectedBssid).toBe('');
+    expect(reduce(monitorOn, { type: 'scanRefreshed', result: scan([network('aa'), network('bb')]), at: 5 })).toMatchObject({ selectedBssid: 'bb', history: [], lastFreshScanAt: 5 });
+    expect(reduce(initialState, { type: 'scanRefreshed', result: scan([network('aa')]), at: 5 }).selectedBssid).toBe('aa');
+    expect(reduce(initialState, { type: 'scanRefreshed', result: scan([]), at: 5 }).selectedBssid).toBe('');
+  });
+
+  it('follows the connected access point by default, the strongest only without a listed link', () => {
+    const listed = [network('aa'), network('bb', { signal: '40%' })];
+    const cases: [string | null | undefined, string][] = [
+      ['bb', 'bb'],
+      ['BB', 'bb'], // letter case of another reading
+      ['cc', 'aa'], // connected but not among those listed
+      [null, 'aa'],
+      [undefined, 'aa'],
+    ];
+    for (const [connectedBssid, followed] of cases) {
+      const result = { ...scan(listed), connectedBssid };
+      expect(reduce(initialState, { type: 'scanPolled', result, time: 't' }).selectedBssid, String(connectedBssid)).toBe(followed);
+      expect(reduce(initialState, { type: 'scanRefreshed', result, at: 1 }).selectedBssid, String(connectedBssid)).toBe(followed);
+    }
+    // A choice of the worker's stays.
+    const chosen = { ...initialState, selectedBssid: 'aa' };
+    expect(reduce(chosen, { type: 'scanPolled', result: { ...scan(listed), connectedBssid: 'bb' }, time: 't' }).selectedBssid).toBe('aa');
+    // The monitor matches the followed one whatever the letter case.
+    const watching = { ...initialState, selectedBssid: 'AA', monitor: true };
+    expect(reduce(watching, { type: 'scanPolled', result: scan(listed), time: 't' }).history).toHaveLength(1);
   });
 });
 

@@ -63,6 +63,9 @@ export interface AppState {
   autoRefresh: boolean;
   monitor: boolean;
   history: SignalEntry[];
+  // Date.now() when the latest fresh survey (first of a visit, 今すぐ更新)
+  // answered; 0 before any.
+  lastFreshScanAt: number;
 
   pingInput: string;
   pingRunning: boolean;
@@ -107,6 +110,7 @@ export const initialState: AppState = {
   autoRefresh: true,
   monitor: false,
   history: [],
+  lastFreshScanAt: 0,
 
   pingInput: '',
   pingRunning: false,
@@ -136,8 +140,9 @@ export type Action =
   | { type: 'diagnosisProgress'; item: DiagnosticResult }
   | { type: 'diagnosisDone'; health: HealthStatus; results: DiagnosticResult[] }
   | { type: 'setMessage'; text: string }
-  | { type: 'scanRefreshed'; result: WifiScanResult }
-  | { type: 'scanPolled'; result: WifiScanResult; time: string }
+  | { type: 'scanRefreshed'; result: WifiScanResult; at: number }
+  // `freshAt`: when the poll asked for a fresh survey, the time it answered.
+  | { type: 'scanPolled'; result: WifiScanResult; time: string; freshAt?: number }
   | { type: 'scanPollFailed'; text: string }
   | { type: 'toggleAutoRefresh' }
   | { type: 'toggleMonitor' }
@@ -203,24 +208,24 @@ function step(s: AppState, a: Action): AppState {
       };
     }
 
-    case 'scanRefreshed': {
-      const first = a.result.networks[0];
+    case 'scanRefreshed':
       return {
         ...s,
         scan: a.result,
-        selectedBssid: s.selectedBssid === '' && first ? first.bssid : s.selectedBssid,
+        selectedBssid: s.selectedBssid || defaultFollowed(a.result),
+        lastFreshScanAt: a.at,
         busy: withBusy(s, 'refresh', false),
       };
-    }
     case 'scanPolled': {
-      const followed = s.selectedBssid || a.result.networks[0]?.bssid || '';
+      const followed = s.selectedBssid || defaultFollowed(a.result);
       let history = s.history;
-      const net = a.result.networks.find((n) => n.bssid === followed);
+      const net = a.result.networks.find((n) => sameBssid(n.bssid, followed));
       if (s.monitor && net) {
         const entry = { time: a.time, signal: net.signal, channel: net.channel, radioType: net.radioType };
         history = [...history, entry].slice(-SIGNAL_HISTORY_HELD);
       }
-      return { ...s, scan: a.result, selectedBssid: followed, history };
+      const lastFreshScanAt = a.freshAt ?? s.lastFreshScanAt;
+      return { ...s, scan: a.result, selectedBssid: followed, history, lastFreshScanAt };
     }
     case 'scanPollFailed':
       return { ...s, ...linesAt('refresh'), error: a.text, autoRefresh: false, monitor: false };
@@ -308,6 +313,16 @@ function step(s: AppState, a: Action): AppState {
 function keepSelection(s: AppState): AppState {
   if (s.results.length === 0 || s.results.some((r) => r.id === s.selectedId)) return s;
   return { ...s, selectedId: s.results[0].id };
+}
+
+// BSSIDs as the tools print them; letter case may differ between readings.
+export const sameBssid = (a: string, b: string) => a !== '' && a.toLowerCase() === b.toLowerCase();
+
+// The access point the PC is connected to, as listed; else the strongest.
+export function defaultFollowed(result: WifiScanResult): string {
+  const connected = result.connectedBssid ?? '';
+  const listed = result.networks.find((n) => sameBssid(n.bssid, connected));
+  return listed?.bssid ?? result.networks[0]?.bssid ?? '';
 }
 
 export function reduce(s: AppState, a: Action): AppState {
