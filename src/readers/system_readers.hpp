@@ -20,4 +20,12 @@ ReaderChoice reader_choice_of(std::optional<std::string_view> setting);
 // Shared by every call and thread; the readers keep no state between calls.
 NetworkReaders& system_readers();
 
+// The two sets system_readers chooses from, for the benchmark that sets them
+// side by side: the tools' outputs, and (Windows only) the system's APIs with
+// the tools where an API is missing.
+NetworkReaders& system_tool_readers();
+#ifdef _WIN32
+NetworkReaders& system_api_readers();
+#endif
+
 }  // namespace korrin

@@ -3,10 +3,12 @@
 
 namespace korrin {
 
-NetworkReaders& system_readers() {
+NetworkReaders& system_tool_readers() {
   static SystemRunner runner;
   static ToolReaders readers{runner};
   return readers;
 }
+
+NetworkReaders& system_readers() { return system_tool_readers(); }
 
 }  // namespace korrin

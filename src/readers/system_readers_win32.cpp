@@ -39,14 +39,20 @@ ReaderChoice choice_at_start() {
 
 }  // namespace
 
-NetworkReaders& system_readers() {
+NetworkReaders& system_tool_readers() {
   static SystemRunner runner;
   static ToolReaders tools{runner};
-  static NetworkReaders& chosen = [&]() -> NetworkReaders& {
-    if (choice_at_start() == ReaderChoice::tools) return tools;
-    static ApiReaders apis{tools, load_wlan_functions()};
-    return apis;
-  }();
+  return tools;
+}
+
+NetworkReaders& system_api_readers() {
+  static ApiReaders apis{system_tool_readers(), load_wlan_functions()};
+  return apis;
+}
+
+NetworkReaders& system_readers() {
+  static NetworkReaders& chosen =
+      choice_at_start() == ReaderChoice::tools ? system_tool_readers() : system_api_readers();
   return chosen;
 }
 
