@@ -110,7 +110,7 @@ try {
 
   await check('latency chart: one point per reply, one tick per loss, latest 120 moving left', async () => {
     await tab('コマンド').click();
-    await button('ping開始').click();
+    await button('ping 開始').click();
     const chart = '.stability-result .latency-chart';
     let marked = false;
     for (let n = 1; n <= PINGS; n++) {
@@ -140,7 +140,7 @@ try {
     }, chart);
     expectTrue(after.sameChart, 'the chart element was replaced');
     expectTrue(after.connected && after.moved > 0, `the marked point did not move left in place (${JSON.stringify(after)})`);
-    await button('ping停止').click();
+    await button('ping 停止').click();
     expectEqual(await page.locator('.figure-label').allTextContents(), ['送信先', '応答', '損失', '平均', '最大'], 'existing tiles unchanged');
     expectEqual(await page.locator('.more-label').allTextContents(), ['最小', 'ジッター', 'p95'], 'further figures');
     const label = await page.locator(chart).getAttribute('aria-label');

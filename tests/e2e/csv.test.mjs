@@ -82,9 +82,9 @@ try {
     await tab('コマンド');
     expectEqual(await csv('ping').isDisabled(), true, 'disabled without samples');
     const started = Date.now();
-    await button('ping開始').click();
+    await button('ping 開始').click();
     await page.waitForFunction(() => document.querySelectorAll('.ping-samples .sample').length >= 2, null, { timeout: 10_000 });
-    await button('ping停止').click();
+    await button('ping 停止').click();
     const { args, text } = await saveOnce('ping');
     expectTrue(args.data.samples.length >= 2, 'samples sent');
     for (const s of args.data.samples) {

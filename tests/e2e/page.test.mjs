@@ -127,7 +127,7 @@ try {
 
   await check('frame: header and tabs', async () => {
     await page.locator('.app-shell').waitFor();
-    expectEqual(await page.locator('.eyebrow').textContent(), 'メンテナンスPC用ネットワーク診断', 'eyebrow');
+    expectEqual(await page.locator('.eyebrow').textContent(), 'メンテナンス PC 用ネットワーク診断', 'eyebrow');
     expectEqual(await page.locator('h1').textContent(), '現場診断ツール', 'title');
     expectEqual(await page.locator('.status-pill').textContent(), '作業員向け', 'pill');
     expectEqual(await page.locator('.view-tabs button').allTextContents(), TABS, 'tabs');
@@ -150,7 +150,7 @@ try {
     if (lacks('run_basic_diagnosis')) {
       await errorLine.waitFor();
       expectEqual(await errorLine.textContent(), 'エラー: Command run_basic_diagnosis not found', 'error line');
-      expectEqual(await page.locator('.toolbar-note').textContent(), '接続状態、IP、ルーター、DNS、Wi-Fiを確認', 'note unchanged');
+      expectEqual(await page.locator('.toolbar-note').textContent(), '接続状態、IP、ルーター、DNS、Wi-Fi を確認', 'note unchanged');
       expectEqual(await page.locator('.section-note').textContent(), '未実行', 'count');
       await button('診断開始').waitFor();
     } else {
@@ -158,7 +158,7 @@ try {
       if (await errorLine.count()) throw new Error(await errorLine.textContent());
       expectEqual(await page.locator('.diagnosis-row').count(), 8, 'rows');
       expectTrue(/^実行: \d{4}\/\d\d\/\d\d \d\d:\d\d:\d\d$/.test(await page.locator('.toolbar-note').textContent()), 'run time note');
-      expectEqual(await page.locator('.section-note').textContent(), '8件', 'count');
+      expectEqual(await page.locator('.section-note').textContent(), '8 件', 'count');
       expectTrue(await page.locator('.diagnosis-row').first().evaluate((e) => e.classList.contains('selected')), 'first row selected');
       const ranks = await page.locator('.diagnosis-row').evaluateAll((rows) =>
         rows.map((r) => ['error', 'warning', 'unknown', 'ok'].findIndex((s) => r.classList.contains(s))),
@@ -265,15 +265,15 @@ try {
 
   await check('command view', async () => {
     await tab('コマンド').click();
-    await button('ping開始').click();
+    await button('ping 開始').click();
     if (lacks('ping_once')) {
       await page.getByText('エラー: Command ping_once not found').waitFor();
-      await button('ping開始').waitFor();
+      await button('ping 開始').waitFor();
     } else {
       await page.locator('.stability-result, .error-message').first().waitFor({ timeout: 30_000 });
       if (await errorLine.count()) throw new Error(await errorLine.textContent());
       await page.waitForFunction(() => document.querySelectorAll('.ping-samples .sample').length >= 2, null, { timeout: 10_000 });
-      await button('ping停止').click();
+      await button('ping 停止').click();
       expectEqual(await page.locator('.figure-label').allTextContents(), ['送信先', '応答', '損失', '平均', '最大'], 'tiles');
     }
   });
@@ -281,7 +281,7 @@ try {
 
   await check('report view', async () => {
     await tab('レポート').click();
-    const mask = page.getByLabel('共有用にSSID/IPなどをマスク');
+    const mask = page.getByLabel('共有用に SSID/IP などをマスク');
     expectTrue(await mask.isChecked(), 'mask box starts ticked');
     if (lacks('run_basic_diagnosis')) {
       expectTrue(await button('コピー').isDisabled(), 'copy disabled');
@@ -301,7 +301,7 @@ try {
   await check('work report view', async () => {
     await page.getByLabel('作業レポート').check();
     const sections = await page.getByRole('list', { name: '含まれる項目' }).locator('li').allTextContents();
-    expectEqual(sections.map((t) => t.split(': ')[0]), ['基本診断', 'ルーター安定性', '継続 ping', '周辺 Wi-Fi', 'LAN 機器', 'ポート確認'], 'sections');
+    expectEqual(sections.map((t) => t.split(': ')[0]), ['基本診断', 'ルーター安定性', '継続 ping', '周辺 Wi-Fi', 'LAN 端末', 'ポート確認'], 'sections');
     await shot('work-report');
     if (lacks('run_basic_diagnosis') || missing.has('build_report')) return;
     expectEqual(sections[0], '基本診断: 含める', 'diagnosis included');

@@ -6,20 +6,20 @@ describe('command view', () => {
   it('starts and stops the continuous ping and shows the running figures', async () => {
     const fake = pendingInvoke();
     const { container } = renderApp(fake.invoke, { view: 'command' });
-    const field = screen.getByLabelText('対象IPv4またはホスト名') as HTMLInputElement;
-    expect(field.placeholder).toBe('空欄ならデフォルトゲートウェイ');
+    const field = screen.getByLabelText('対象の IPv4 アドレスまたはホスト名') as HTMLInputElement;
+    expect(field.placeholder).toBe('空欄ならルーター');
 
-    fireEvent.click(screen.getByText('ping開始'));
+    fireEvent.click(screen.getByText('ping 開始'));
     expect(field.disabled).toBe(true);
-    expect(screen.getByText('ping停止').className).toBe('button danger-button');
+    expect(screen.getByText('ping 停止').className).toBe('button danger-button');
     expect(fake.of('ping_once')[0].args).toEqual({ target: null, sequence: 1 });
 
     fake.of('ping_once')[0].resolve({ target: '192.168.1.1', sample: sample(1, true, 10) });
-    await screen.findByText('継続ping', { selector: '.stability-result h3' });
+    await screen.findByText('継続 ping', { selector: '.stability-result h3' });
     const tiles = [...container.querySelectorAll('.figure-tile')].map((t) => t.textContent);
     expect(tiles).toEqual(['送信先192.168.1.1', '応答1 / 1', '損失0%', '平均10 ms', '最大10 ms']);
 
-    fireEvent.click(screen.getByText('ping停止'));
+    fireEvent.click(screen.getByText('ping 停止'));
     expect(field.disabled).toBe(false);
     expect(container.querySelector('.stability-result')).not.toBeNull();
   });

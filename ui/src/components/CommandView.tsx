@@ -12,16 +12,16 @@ export function CommandView() {
 
   return (
     <section class="view-panel" aria-labelledby="view-command">
-      <SectionHeading id="view-command" title="コマンド" note="任意対象への継続ping" />
+      <SectionHeading id="view-command" title="コマンド" note="任意の対象への継続 ping" />
       <article class="panel tool-panel" aria-labelledby="ping-heading">
-        <h3 id="ping-heading" class="small-heading">継続ping</h3>
+        <h3 id="ping-heading" class="small-heading">継続 ping</h3>
         <div class="field-row">
-          <label for="ping-target">対象IPv4またはホスト名</label>
+          <label for="ping-target">対象の IPv4 アドレスまたはホスト名</label>
           <input
             id="ping-target"
             type="text"
             class="text-input"
-            placeholder="空欄ならデフォルトゲートウェイ"
+            placeholder="空欄ならルーター"
             value={state.pingInput}
             disabled={running}
             autocomplete="off"
@@ -33,7 +33,7 @@ export function CommandView() {
             class={running ? 'button danger-button' : 'button secondary-button'}
             onClick={() => actions.dispatch({ type: running ? 'pingStop' : 'pingStart' })}
           >
-            {running ? 'ping停止' : 'ping開始'}
+            {running ? 'ping 停止' : 'ping 開始'}
           </button>
           <CsvSaveButton kind="ping" />
         </div>
@@ -42,7 +42,7 @@ export function CommandView() {
       {figures.sent > 0 && (
         <PingResultPanel
           note={state.pingTarget === '' ? undefined : <ResultTarget target={state.pingTarget} asked={state.pingAsked} typed={running ? state.pingAsked : state.pingInput} />}
-          title="継続ping"
+          title="継続 ping"
           target={state.pingTarget === '' ? '確認中' : state.pingTarget}
           sent={figures.sent}
           received={figures.received}
