@@ -127,7 +127,7 @@ void wifi_lines(std::vector<std::string>& lines, const WorkReportInput& in, cons
                       print.text(c.strongest_signal));
     }
     const std::size_t shown = std::min(r.networks.size(), kReportedNetworks);
-    lines.push_back("信号の強い順 ( + std::to_string(shown) + " 件):");
+    lines.push_back("信号の強い順 (" + std::to_string(shown) + " 件):");
     for (std::size_t i = 0; i < shown; ++i) {
       const auto& n = r.networks[i];
       lines.push_back("- " + print.id(n.ssid) + " / " + print.id(n.bssid) + " / ch " + print.text(n.channel) + " / " +

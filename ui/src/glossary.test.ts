@@ -1,11 +1,17 @@
 // The page's texts use the worker's words of docs/glossary.md, one form each.
-import { readdirSync, readFileSync } from 'node:fs';
-import path from 'node:path';
 import ts from 'typescript';
 import { describe, expect, it } from 'vitest';
+import glossaryText from '../../docs/glossary.md?raw';
+import labelsText from '../../src/model/evidence_labels.hpp?raw';
 
-const here = path.dirname(new URL(import.meta.url).pathname);
-const repo = path.resolve(here, '../..');
+// The page's own sources, as the build reads them; tests and their helpers aside.
+const SOURCES = Object.entries(
+  import.meta.glob<string>(['./**/*.{ts,tsx}', '!./**/*.test.{ts,tsx}', '!./test{Utils,Setup}.{ts,tsx}'], {
+    query: '?raw',
+    import: 'default',
+    eager: true,
+  }),
+).map(([file, text]) => ({ file: 'ui/src/' + file.slice(2), text }));
 
 // The table's rows: the kept form, then the retired forms in backticks.
 function retiredForms(markdown: string): Array<{ retired: string; kept: string }> {
@@ -60,16 +66,8 @@ function faults(
   return found;
 }
 
-function pageSources(dir: string): string[] {
-  return readdirSync(dir, { withFileTypes: true }).flatMap((e) => {
-    const full = path.join(dir, e.name);
-    if (e.isDirectory()) return pageSources(full);
-    return /\.tsx?$/.test(e.name) && !/\.test\.tsx?$|^test(Utils|Setup)\./.test(e.name) ? [full] : [];
-  });
-}
-
-const forms = retiredForms(readFileSync(path.join(repo, 'docs/glossary.md'), 'utf8'));
-const keys = evidenceLabels(readFileSync(path.join(repo, 'src/model/evidence_labels.hpp'), 'utf8'));
+const forms = retiredForms(glossaryText);
+const keys = evidenceLabels(labelsText);
 
 describe('the worker’s words', () => {
   it('reads the retired forms from the glossary table', () => {
@@ -95,7 +93,12 @@ describe('the worker’s words', () => {
     ]);
   });
 
-  it.each(pageSources(path.join(repo, 'ui/src')).map((f) => path.relative(repo, f)))('%s uses the kept forms', (file) => {
-    expect(faults(file, readFileSync(path.join(repo, file), 'utf8'), forms, keys)).toEqual([]);
+  it('finds the page’s sources', () => {
+    expect(SOURCES.map((s) => s.file)).toEqual(expect.arrayContaining(['ui/src/components/App.tsx', 'ui/src/store/labels.ts']));
+    expect(SOURCES.some((s) => s.file.includes('.test.'))).toBe(false);
+  });
+
+  it.each(SOURCES)('$file uses the kept forms', ({ file, text }) => {
+    expect(faults(file, text, forms, keys)).toEqual([]);
   });
 });

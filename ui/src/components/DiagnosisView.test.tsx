@@ -23,7 +23,7 @@ describe('diagnosis view', () => {
     );
 
     fireEvent.click(screen.getByText('診断開始'));
-    expect((screen.getByText('診断中...') as HTMLButtonElement).disabled).toBe(true);
+    expect((screen.getByText('診断中…') as HTMLButtonElement).disabled).toBe(true);
     await waitFor(() => screen.getByText('3 件'));
     // The health answer is not shown; the run time is.
     expect(container.textContent).not.toContain('状態:');
