@@ -229,7 +229,9 @@ TEST(GtkKeys, CtrlWithPlusMinusAndZeroZoomsOtherKeysDoNot) {
   for (const auto& c : cases) {
     EXPECT_EQ(zoom_key(c.keyval, c.state), c.step) << gdk_keyval_name(c.keyval) << " " << c.state;
     // A zoom key is never a reload key, so both filters can run on one press.
-    if (c.step) EXPECT_FALSE(reloads_or_navigates(c.keyval, c.state)) << gdk_keyval_name(c.keyval);
+    if (c.step) {
+      EXPECT_FALSE(reloads_or_navigates(c.keyval, c.state)) << gdk_keyval_name(c.keyval);
+    }
   }
 }
 

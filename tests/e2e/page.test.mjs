@@ -109,7 +109,7 @@ try {
       icon: document.querySelector('link[rel=icon]')?.getAttribute('href'),
       inlineStyles: document.querySelectorAll('style').length,
     }));
-    expectEqual(doc.lang, 'en', 'lang');
+    expectEqual(doc.lang, 'ja', 'lang');
     expectEqual(doc.charset, 'UTF-8', 'charset');
     expectEqual(doc.scripts, [['module', true, true, true]], 'scripts');
     expectEqual(doc.sheets, [true], 'style sheets');
