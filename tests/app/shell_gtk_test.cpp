@@ -336,7 +336,8 @@ TEST_F(GtkShellTest, CtrlWheelAndCtrlPlusMinusZeroZoomThePage) {
   EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(web), 1.25);
   EXPECT_TRUE(wheel(view, GDK_SCROLL_DOWN, ctrl));
   EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(web), 1.1);
-  EXPECT_FALSE(wheel(view, GDK_SCROLL_DOWN, static_cast<GdkModifierType>(0)));
+  // The view's own handler takes the plain wheel (it scrolls); the zoom stays.
+  wheel(view, GDK_SCROLL_DOWN, static_cast<GdkModifierType>(0));
   EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(web), 1.1);
   EXPECT_TRUE(press(view, GDK_KEY_0, ctrl));
   EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(web), 1.0);
