@@ -16,16 +16,16 @@ inline constexpr std::array<double, 13> kZoomLevels = {0.5, 0.67, 0.75, 0.8, 0.9
 // The level after `current` (any factor, also one set from outside the
 // ladder), held at the ladder's ends.
 inline double next_zoom(double current, ZoomStep step) {
-  constexpr double near = 0.005;
+  constexpr double slack = 0.005;
   if (step == ZoomStep::reset) return 1.0;
   if (step == ZoomStep::in) {
     for (const double level : kZoomLevels) {
-      if (level > current + near) return level;
+      if (level > current + slack) return level;
     }
     return kZoomLevels.back();
   }
   for (auto at = kZoomLevels.rbegin(); at != kZoomLevels.rend(); ++at) {
-    if (*at < current - near) return *at;
+    if (*at < current - slack) return *at;
   }
   return kZoomLevels.front();
 }
