@@ -59,8 +59,9 @@ export default defineConfig({
     assetsInlineLimit: 0,
     target: 'es2020',
   },
-  // The unit tests read tables shared with the native tests.
-  server: { fs: { allow: ['.', '../tests/fixtures'] } },
+  // The unit tests read tables shared with the native tests, the glossary
+  // and the evidence labels it keeps.
+  server: { fs: { allow: ['.', '../tests/fixtures', '../docs', '../src/model'] } },
   test: {
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],

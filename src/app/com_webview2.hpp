@@ -26,6 +26,12 @@ struct EventRegistrationToken {
 
 enum COREWEBVIEW2_WEB_RESOURCE_CONTEXT : int { COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL = 0 };
 enum COREWEBVIEW2_MOVE_FOCUS_REASON : int { COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC = 0 };
+enum COREWEBVIEW2_KEY_EVENT_KIND : int {
+  COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN = 0,
+  COREWEBVIEW2_KEY_EVENT_KIND_KEY_UP = 1,
+  COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN = 2,
+  COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_UP = 3,
+};
 // The kinds the shell tells apart; the runtime may send others.
 enum COREWEBVIEW2_PROCESS_FAILED_KIND : int {
   COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED = 0,
@@ -40,6 +46,7 @@ struct ICoreWebView2EnvironmentOptions;  // passed as null: defaults
 struct ICoreWebView2NavigationStartingEventArgs;
 struct ICoreWebView2NewWindowRequestedEventArgs;
 struct ICoreWebView2ProcessFailedEventArgs;
+struct ICoreWebView2AcceleratorKeyPressedEventArgs;
 struct ICoreWebView2WebMessageReceivedEventArgs;
 struct ICoreWebView2WebResourceRequestedEventArgs;
 
@@ -89,7 +96,23 @@ struct ICoreWebView2ProcessFailedEventHandler : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender, ICoreWebView2ProcessFailedEventArgs* args) = 0;  // 3
 };
 
+struct ICoreWebView2AcceleratorKeyPressedEventHandler : IUnknown {
+  static constexpr GUID iid = {0xb29c7e28, 0xfa79, 0x41a8, {0x8e, 0x44, 0x65, 0x81, 0x1c, 0x76, 0xdc, 0xb2}};
+  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2Controller* sender,
+                                           ICoreWebView2AcceleratorKeyPressedEventArgs* args) = 0;  // 3
+};
+
 // ---- objects the runtime hands us: we call these --------------------------
+
+struct ICoreWebView2AcceleratorKeyPressedEventArgs : IUnknown {
+  static constexpr GUID iid = {0x9f760f8a, 0xfb79, 0x42be, {0x99, 0x90, 0x7b, 0x56, 0x90, 0x0f, 0xa9, 0xc7}};
+  virtual HRESULT STDMETHODCALLTYPE get_KeyEventKind(COREWEBVIEW2_KEY_EVENT_KIND* kind) = 0;  // 3
+  virtual HRESULT STDMETHODCALLTYPE get_VirtualKey(UINT* key) = 0;                           // 4
+  virtual HRESULT STDMETHODCALLTYPE slot_05() = 0;  // get_KeyEventLParam
+  virtual HRESULT STDMETHODCALLTYPE slot_06() = 0;  // get_PhysicalKeyStatus
+  virtual HRESULT STDMETHODCALLTYPE slot_07() = 0;  // get_Handled
+  virtual HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) = 0;  // 8
+};
 
 struct ICoreWebView2ProcessFailedEventArgs : IUnknown {
   static constexpr GUID iid = {0x8155a9a4, 0x1474, 0x4a86, {0x8c, 0xae, 0x15, 0x1b, 0x0f, 0xa6, 0xb8, 0xca}};
@@ -256,8 +279,8 @@ struct ICoreWebView2Controller : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL isVisible) = 0;    // 4
   virtual HRESULT STDMETHODCALLTYPE slot_05() = 0;                        // get_Bounds
   virtual HRESULT STDMETHODCALLTYPE put_Bounds(RECT bounds) = 0;          // 6
-  virtual HRESULT STDMETHODCALLTYPE slot_07() = 0;                        // get_ZoomFactor
-  virtual HRESULT STDMETHODCALLTYPE slot_08() = 0;                        // put_ZoomFactor
+  virtual HRESULT STDMETHODCALLTYPE get_ZoomFactor(double* factor) = 0;  // 7
+  virtual HRESULT STDMETHODCALLTYPE put_ZoomFactor(double factor) = 0;   // 8
   virtual HRESULT STDMETHODCALLTYPE slot_09() = 0;                        // add_ZoomFactorChanged
   virtual HRESULT STDMETHODCALLTYPE slot_10() = 0;                        // remove_ZoomFactorChanged
   virtual HRESULT STDMETHODCALLTYPE slot_11() = 0;                        // SetBoundsAndZoomFactor
@@ -268,7 +291,8 @@ struct ICoreWebView2Controller : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE slot_16() = 0;  // remove_GotFocus
   virtual HRESULT STDMETHODCALLTYPE slot_17() = 0;  // add_LostFocus
   virtual HRESULT STDMETHODCALLTYPE slot_18() = 0;  // remove_LostFocus
-  virtual HRESULT STDMETHODCALLTYPE slot_19() = 0;  // add_AcceleratorKeyPressed
+  virtual HRESULT STDMETHODCALLTYPE add_AcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventHandler* handler,
+                                                              EventRegistrationToken* token) = 0;  // 19
   virtual HRESULT STDMETHODCALLTYPE slot_20() = 0;  // remove_AcceleratorKeyPressed
   virtual HRESULT STDMETHODCALLTYPE slot_21() = 0;  // get_ParentWindow
   virtual HRESULT STDMETHODCALLTYPE slot_22() = 0;  // put_ParentWindow

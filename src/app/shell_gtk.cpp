@@ -38,6 +38,58 @@ bool reloads_or_navigates(guint keyval, GdkModifierType state) {
   }
 }
 
+std::optional<ZoomStep> zoom_key(guint keyval, GdkModifierType state) {
+  if ((state & GDK_CONTROL_MASK) == 0 || (state & GDK_MOD1_MASK) != 0) return std::nullopt;
+  switch (keyval) {
+    case GDK_KEY_plus:
+    case GDK_KEY_equal:
+    case GDK_KEY_semicolon:
+    case GDK_KEY_KP_Add:
+      return ZoomStep::in;
+    case GDK_KEY_minus:
+    case GDK_KEY_KP_Subtract:
+      return ZoomStep::out;
+    case GDK_KEY_0:
+    case GDK_KEY_KP_0:
+      return ZoomStep::reset;
+    default:
+      return std::nullopt;
+  }
+}
+
+namespace {
+
+void zoom(WebKitWebView* view, ZoomStep step) {
+  webkit_web_view_set_zoom_level(view, next_zoom(webkit_web_view_get_zoom_level(view), step));
+}
+
+gboolean on_key(GtkWidget* widget, GdkEventKey* key, gpointer) {
+  const auto state = static_cast<GdkModifierType>(key->state);
+  if (reloads_or_navigates(key->keyval, state)) return TRUE;
+  if (const auto step = zoom_key(key->keyval, state)) {
+    zoom(WEBKIT_WEB_VIEW(widget), *step);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// Ctrl + wheel zooms; the wheel alone scrolls the page as ever.
+gboolean on_scroll(GtkWidget* widget, GdkEventScroll* scroll, gpointer) {
+  if ((scroll->state & GDK_CONTROL_MASK) == 0) return FALSE;
+  double dx = 0, dy = 0;
+  if (scroll->direction == GDK_SCROLL_UP) {
+    dy = -1;
+  } else if (scroll->direction == GDK_SCROLL_DOWN) {
+    dy = 1;
+  } else if (scroll->direction == GDK_SCROLL_SMOOTH) {
+    gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(scroll), &dx, &dy);
+  }
+  if (dy != 0) zoom(WEBKIT_WEB_VIEW(widget), dy < 0 ? ZoomStep::in : ZoomStep::out);
+  return TRUE;
+}
+
+}  // namespace
+
 void drop_navigation_items(WebKitContextMenu* menu) {
   GList* items = g_list_copy(webkit_context_menu_get_items(menu));
   for (GList* at = items; at != nullptr; at = at->next) {
@@ -119,10 +171,8 @@ void GtkShell::open(const AppContext& context) {
   webkit_settings_set_enable_developer_extras(settings, TRUE);
 #endif
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
-  g_signal_connect(view_, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer) -> gboolean {
-                     return reloads_or_navigates(key->keyval, static_cast<GdkModifierType>(key->state)) ? TRUE : FALSE;
-                   }),
-                   nullptr);
+  g_signal_connect(view_, "key-press-event", G_CALLBACK(on_key), nullptr);
+  g_signal_connect(view_, "scroll-event", G_CALLBACK(on_scroll), nullptr);
   g_signal_connect(view_, "context-menu",
                    G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
                                   gpointer) -> gboolean {

@@ -5,9 +5,11 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <optional>
 
 #include "app/page_bridge.hpp"
 #include "app/shell.hpp"
+#include "app/zoom.hpp"
 
 namespace korrin {
 
@@ -19,6 +21,10 @@ inline constexpr const char* kGtkOrigin = "korrin://app";
 // keys): the view swallows it, since the visit lives in the page's memory.
 // Copying, pasting, selecting all and typing are no such keys.
 bool reloads_or_navigates(guint keyval, GdkModifierType state);
+
+// The zoom step of Ctrl with +, = or ; (the + key of a Japanese keyboard),
+// -, 0 or their keypad keys; none for any other key or with Alt.
+std::optional<ZoomStep> zoom_key(guint keyval, GdkModifierType state);
 
 // Takes the reload, stop, back and forward entries out of a context menu;
 // the rest (copy, paste, select all) stays.

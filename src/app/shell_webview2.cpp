@@ -25,6 +25,7 @@
 #include "app/page_bridge.hpp"
 #include "app/shell.hpp"
 #include "app/window_webview2.hpp"
+#include "app/zoom.hpp"
 #include "system/wide.hpp"
 
 namespace korrin {
@@ -68,6 +69,7 @@ class WebView2Shell final : public Shell {
   void on_navigation(ICoreWebView2NavigationStartingEventArgs* args, bool top_level);
   void on_new_window(ICoreWebView2NewWindowRequestedEventArgs* args);
   void on_process_failed(ICoreWebView2ProcessFailedEventArgs* args);
+  void on_accelerator_key(ICoreWebView2AcceleratorKeyPressedEventArgs* args);
   void open_externally(const std::string& url);
   void close_window();
   void shut_down();
@@ -204,7 +206,9 @@ void WebView2Shell::attach(ICoreWebView2Controller* controller) {
   if (SUCCEEDED(webview_->get_Settings(settings.put())) && settings) {
     settings->put_IsScriptEnabled(TRUE);
     settings->put_IsWebMessageEnabled(TRUE);
-    settings->put_IsZoomControlEnabled(FALSE);
+    // The worker zooms as in a browser: Ctrl + wheel here, Ctrl + +/-/0 in
+    // on_accelerator_key (they go with the browser's keys below).
+    settings->put_IsZoomControlEnabled(TRUE);
     // A stray reload or history step would end the visit the page keeps in
     // memory. The menu goes whole: it offers reload and back. The browser's
     // keys go (F5, Ctrl+R, Alt+Left, the browser keys, also find and
@@ -239,6 +243,13 @@ void WebView2Shell::attach(ICoreWebView2Controller* controller) {
   subscribe<ICoreWebView2ProcessFailedEventHandler, ICoreWebView2ProcessFailedEventArgs>(
       &ICoreWebView2::add_ProcessFailed, "the process failure handler",
       [this](ICoreWebView2ProcessFailedEventArgs* args) { on_process_failed(args); });
+  EventRegistrationToken key_token{};
+  const auto key_handler = make_handler<ICoreWebView2AcceleratorKeyPressedEventHandler>(
+      [this](ICoreWebView2Controller*, ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
+        on_accelerator_key(args);
+        return S_OK;
+      });
+  check(controller_->add_AcceleratorKeyPressed(key_handler.get(), &key_token), "the key handler");
   const std::wstring filter = widen(std::string(kOrigin) + "/*");
   check(webview_->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL),
         "the resource filter");
@@ -349,6 +360,21 @@ void WebView2Shell::on_new_window(ICoreWebView2NewWindowRequestedEventArgs* args
   if (FAILED(args->get_Uri(&raw))) return;
   const std::string uri = take_text(raw);
   if (decide_navigation(uri, kOrigin) == NavigationDecision::open_externally) open_externally(uri);
+}
+
+// The zoom keys are browser keys, off with the others; the shell steps the
+// zoom itself, as the browser would, and every other key goes on as before.
+void WebView2Shell::on_accelerator_key(ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
+  COREWEBVIEW2_KEY_EVENT_KIND kind{};
+  UINT key = 0;
+  if (FAILED(args->get_KeyEventKind(&kind)) || kind != COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN) return;
+  if (FAILED(args->get_VirtualKey(&key))) return;
+  const auto step = zoom_virtual_key(key, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0);
+  if (!step || !controller_) return;
+  double factor = 1.0;
+  if (FAILED(controller_->get_ZoomFactor(&factor))) return;
+  controller_->put_ZoomFactor(next_zoom(factor, *step));
+  args->put_Handled(TRUE);
 }
 
 void WebView2Shell::on_process_failed(ICoreWebView2ProcessFailedEventArgs* args) {

@@ -58,7 +58,7 @@ DiagnosticResult ip_config_item(const AdapterRead& read, std::string_view ran_at
                        {make_evidence(label::ipv4, address)}, ran_at);
   }
   return make_result(id, title, DiagnosticStatus::ok, "IPv4 アドレスを取得しています。",
-                     "端末はネットワーク内で使う住所を取得できています。", "次にルーターへの経路を確認します。",
+                     "端末はネットワーク内で使う住所を取得できています。", "次にルーターへ届くか確認します。",
                      {make_evidence(label::ipv4, address),
                       make_evidence(label::prefix, non_blank_or(adapter.ipv4_prefix_length, "未取得"))},
                      ran_at);
@@ -68,14 +68,14 @@ DiagnosticResult gateway_item(const AdapterRead& read, std::string_view ran_at) 
   const AdapterConfig& adapter = configuration_or_none(read);
   constexpr std::string_view id = "gateway", title = "ルーター";
   if (adapter.ipv4_default_gateway.empty()) {
-    return make_result(id, title, DiagnosticStatus::warning, "デフォルトゲートウェイが見つかりません。",
+    return make_result(id, title, DiagnosticStatus::warning, "ルーターのアドレスが見つかりません。",
                        "インターネットへ出るためのルーター情報が取得できていません。",
                        "Wi-Fi または LAN の接続を確認し、必要に応じてルーターを再起動してください。",
                        {make_evidence(label::gateway, "未取得")}, ran_at);
   }
   return make_result(id, title, DiagnosticStatus::ok, "ルーター情報を取得しています。",
                      "端末にはインターネットへ出るためのルーターアドレスが設定されています。",
-                     "次のフェーズで、ルーターへ実際に到達できるか確認します。",
+                     "続く項目で、ルーターへ実際に届くか確認します。",
                      {make_evidence(label::gateway, adapter.ipv4_default_gateway)}, ran_at);
 }
 
@@ -95,7 +95,7 @@ DiagnosticResult dns_item(const AdapterRead& read, std::string_view ran_at) {
   }
   return make_result(id, title, DiagnosticStatus::ok, "DNS サーバーが設定されています。",
                      "Web サイト名を調べるための DNS 設定を読み取れました。",
-                     "次のフェーズで、実際に名前解決できるか確認します。", {make_evidence(label::dns, servers)}, ran_at);
+                     "続く項目で、実際に名前解決できるか確認します。", {make_evidence(label::dns, servers)}, ran_at);
 }
 
 }  // namespace korrin

@@ -80,14 +80,14 @@ DiagnosticResult gateway_ping_item(NetworkReaders& readers, const std::string& g
   constexpr std::string_view id = "gateway-ping", title = "ルーター疎通";
   if (gateway.empty()) {
     return make_result(id, title, DiagnosticStatus::unknown, "ルーターへの疎通確認は実行できませんでした。",
-                       "デフォルトゲートウェイが取得できていないため、ping の送信先が分かりません。",
+                       "ルーターのアドレスが取得できていないため、ping の送信先が分かりません。",
                        "先に Wi-Fi または LAN の接続状態と IP アドレスを確認してください。",
                        {make_evidence(label::destination, "未取得")}, ran_at);
   }
   if (!is_pingable_target(gateway)) {
     return make_result(id, title, DiagnosticStatus::unknown, "ルーターへの疎通確認は実行できませんでした。",
-                       "読み取ったデフォルトゲートウェイはアドレスとして使えないため、ping を送信していません。",
-                       "Windows のネットワーク設定でデフォルトゲートウェイを確認してください。",
+                       "読み取ったルーターのアドレスは使えない形式のため、ping を送信していません。",
+                       "Windows のネットワーク設定で、ルーターのアドレス（デフォルト ゲートウェイ）を確認してください。",
                        {make_evidence(label::destination, gateway)}, ran_at);
   }
   const PingSample ping = readers.ping(gateway, 1, 2000);

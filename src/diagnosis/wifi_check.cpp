@@ -36,12 +36,12 @@ DiagnosticResult wifi_item(const WifiLinkRead& read, std::string_view ran_at) {
   const DiagnosticStatus status = percent >= 70   ? DiagnosticStatus::ok
                                   : percent >= 40 ? DiagnosticStatus::warning
                                                   : DiagnosticStatus::error;
-  const std::string_view summary = percent >= 70   ? "Wi-Fi の電波は良好です。"
-                                   : percent >= 40 ? "Wi-Fi の電波がやや弱めです。"
-                                                   : "Wi-Fi の電波が弱い状態です。";
+  const std::string_view summary = percent >= 70   ? "Wi-Fi の信号は良好です。"
+                                   : percent >= 40 ? "Wi-Fi の信号がやや弱めです。"
+                                                   : "Wi-Fi の信号が弱い状態です。";
   constexpr std::string_view missing = "未取得";
   return make_result(id, title, status, summary, "Windows から現在接続中の Wi-Fi 情報を読み取りました。",
-                     "電波が弱い場合は、ルーターに近づくか、障害物の少ない場所で確認してください。",
+                     "信号が弱い場合は、ルーターに近づくか、障害物の少ない場所で確認してください。",
                      {make_evidence(label::ssid, non_blank_or(link.ssid, missing)),
                       make_evidence(label::signal, non_blank_or(link.signal, missing)),
                       make_evidence(label::rssi, non_blank_or(link.rssi, missing)),

@@ -121,13 +121,13 @@ void wifi_lines(std::vector<std::string>& lines, const WorkReportInput& in, cons
     const auto& r = *in.wifi;
     lines.push_back(print.text(r.message));
     lines.push_back("アクセスポイント: " + std::to_string(r.count) + " 件");
-    lines.push_back("チャネル別:");
+    lines.push_back("チャンネル別:");
     for (const auto& c : r.channel_summary) {
       lines.push_back("- ch " + print.text(c.channel) + ": " + std::to_string(c.count) + " 件 / 最強 " +
                       print.text(c.strongest_signal));
     }
     const std::size_t shown = std::min(r.networks.size(), kReportedNetworks);
-    lines.push_back("電波の強い順 (" + std::to_string(shown) + " 件):");
+    lines.push_back("信号の強い順 (" + std::to_string(shown) + " 件):");
     for (std::size_t i = 0; i < shown; ++i) {
       const auto& n = r.networks[i];
       lines.push_back("- " + print.id(n.ssid) + " / " + print.id(n.bssid) + " / ch " + print.text(n.channel) + " / " +

@@ -14,7 +14,7 @@ constexpr std::uint32_t kStabilityTimeoutMs = 2000;
 constexpr std::uint32_t kPingTimeoutMs = 1000;
 
 PingSample no_gateway_sample() {
-  return PingSample{0, false, 0, "デフォルトゲートウェイが取得できないため実行できません。"};
+  return PingSample{0, false, 0, "ルーターのアドレスが取得できないため実行できません。"};
 }
 
 // A failed reading shows only as an empty gateway, and so does a text that
@@ -76,7 +76,7 @@ Expected<PingOnceResult> ping_once(NetworkReaders& readers, const std::optional<
   }
   if (chosen.empty()) {
     chosen = default_gateway(readers);
-    if (chosen.empty()) return failure("デフォルトゲートウェイが取得できません。");
+    if (chosen.empty()) return failure("ルーターのアドレスが取得できません。");
   }
   PingSample sample = readers.ping(chosen, sequence, kPingTimeoutMs);
   return PingOnceResult{std::move(chosen), std::move(sample)};

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/dispatcher.hpp"
 #include "support/test_paths.hpp"
@@ -208,6 +209,32 @@ TEST(GtkKeys, ReloadAndHistoryKeysAreSwallowedEditingKeysAreNot) {
   }
 }
 
+TEST(GtkKeys, CtrlWithPlusMinusAndZeroZoomsOtherKeysDoNot) {
+  const auto none = static_cast<GdkModifierType>(0);
+  const auto ctrl = GDK_CONTROL_MASK;
+  const auto ctrl_shift = static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+  const struct {
+    guint keyval;
+    GdkModifierType state;
+    std::optional<ZoomStep> step;
+  } cases[] = {
+      {GDK_KEY_plus, ctrl_shift, ZoomStep::in},      {GDK_KEY_equal, ctrl, ZoomStep::in},
+      {GDK_KEY_semicolon, ctrl, ZoomStep::in},       {GDK_KEY_KP_Add, ctrl, ZoomStep::in},
+      {GDK_KEY_minus, ctrl, ZoomStep::out},          {GDK_KEY_KP_Subtract, ctrl, ZoomStep::out},
+      {GDK_KEY_0, ctrl, ZoomStep::reset},            {GDK_KEY_KP_0, ctrl, ZoomStep::reset},
+      {GDK_KEY_plus, none, std::nullopt},            {GDK_KEY_minus, GDK_SHIFT_MASK, std::nullopt},
+      {GDK_KEY_0, none, std::nullopt},               {GDK_KEY_minus, static_cast<GdkModifierType>(ctrl | GDK_MOD1_MASK), std::nullopt},
+      {GDK_KEY_r, ctrl, std::nullopt},               {GDK_KEY_a, ctrl, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(zoom_key(c.keyval, c.state), c.step) << gdk_keyval_name(c.keyval) << " " << c.state;
+    // A zoom key is never a reload key, so both filters can run on one press.
+    if (c.step) {
+      EXPECT_FALSE(reloads_or_navigates(c.keyval, c.state)) << gdk_keyval_name(c.keyval);
+    }
+  }
+}
+
 // A key press as the display would deliver it to the view.
 gboolean press(GtkWidget* widget, guint keyval, GdkModifierType state) {
   GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
@@ -272,6 +299,48 @@ TEST_F(GtkShellTest, ReloadKeysAndMenuEntriesNeverReachThePage) {
   gdk_event_free(click);
   g_object_unref(hit);
   g_object_unref(menu);
+}
+
+// A wheel turn as the display would deliver it to the view.
+gboolean wheel(GtkWidget* widget, GdkScrollDirection direction, GdkModifierType state) {
+  GdkEvent* event = gdk_event_new(GDK_SCROLL);
+  event->scroll.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+  event->scroll.send_event = TRUE;
+  event->scroll.time = GDK_CURRENT_TIME;
+  event->scroll.state = state;
+  event->scroll.direction = direction;
+  GdkDisplay* display = gtk_widget_get_display(widget);
+  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(display)));
+  gboolean handled = FALSE;
+  g_signal_emit_by_name(widget, "scroll-event", &event->scroll, &handled);
+  gdk_event_free(event);
+  return handled;
+}
+
+// The worker's own zoom: Ctrl + wheel and Ctrl + +/-/0 change the view's
+// level; the page sees the larger CSS pixels, and the wheel alone still scrolls.
+TEST_F(GtkShellTest, CtrlWheelAndCtrlPlusMinusZeroZoomThePage) {
+  WebKitWebView* web = shell_.web_view();
+  GtkWidget* view = GTK_WIDGET(web);
+  gtk_widget_grab_focus(view);
+  const auto ctrl = GDK_CONTROL_MASK;
+  ASSERT_DOUBLE_EQ(webkit_web_view_get_zoom_level(web), 1.0);
+  EXPECT_TRUE(press(view, GDK_KEY_plus, static_cast<GdkModifierType>(ctrl | GDK_SHIFT_MASK)));
+  EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(web), 1.1);
+  EXPECT_TRUE(wheel(view, GDK_SCROLL_UP, ctrl));
+  EXPECT_TRUE(wheel(view, GDK_SCROLL_UP, ctrl));
+  EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(web), 1.5);
+  const auto width = run_js(web, "return window.innerWidth;");
+  EXPECT_LT(std::stoi(width.json_text), 800) << width.error;  // 800 window pixels hold fewer CSS pixels
+  EXPECT_TRUE(press(view, GDK_KEY_minus, ctrl));
+  EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(web), 1.25);
+  EXPECT_TRUE(wheel(view, GDK_SCROLL_DOWN, ctrl));
+  EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(web), 1.1);
+  // The view's own handler takes the plain wheel (it scrolls); the zoom stays.
+  wheel(view, GDK_SCROLL_DOWN, static_cast<GdkModifierType>(0));
+  EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(web), 1.1);
+  EXPECT_TRUE(press(view, GDK_KEY_0, ctrl));
+  EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(web), 1.0);
 }
 
 TEST_F(GtkShellTest, PagePolicyRefusesInlineScriptAndEval) {

@@ -20,17 +20,17 @@ TEST(ConfigurationChecks, ConfiguredAdapterIsFourOks) {
                                  "1700000000"));
   EXPECT_EQ(ip_config_item(a, "1"),
             make_result("ip-config", "IP アドレス", DiagnosticStatus::ok, "IPv4 アドレスを取得しています。",
-                        "端末はネットワーク内で使う住所を取得できています。", "次にルーターへの経路を確認します。",
+                        "端末はネットワーク内で使う住所を取得できています。", "次にルーターへ届くか確認します。",
                         {{"IPv4", "192.168.1.10"}, {"プレフィックス", "24"}}, "1"));
   EXPECT_EQ(gateway_item(a, "1"),
             make_result("gateway", "ルーター", DiagnosticStatus::ok, "ルーター情報を取得しています。",
                         "端末にはインターネットへ出るためのルーターアドレスが設定されています。",
-                        "次のフェーズで、ルーターへ実際に到達できるか確認します。",
+                        "続く項目で、ルーターへ実際に届くか確認します。",
                         {{"ゲートウェイ", "192.168.1.1"}}, "1"));
   EXPECT_EQ(dns_item(a, "1"),
             make_result("dns", "DNS", DiagnosticStatus::ok, "DNS サーバーが設定されています。",
                         "Web サイト名を調べるための DNS 設定を読み取れました。",
-                        "次のフェーズで、実際に名前解決できるか確認します。", {{"DNS", "192.168.1.1, fe80::1"}}, "1"));
+                        "続く項目で、実際に名前解決できるか確認します。", {{"DNS", "192.168.1.1, fe80::1"}}, "1"));
 }
 
 TEST(ConfigurationChecks, FailedReadAndNoAdapter) {
@@ -50,7 +50,7 @@ TEST(ConfigurationChecks, FailedReadAndNoAdapter) {
                         "Wi-Fi を一度オフにしてオンにしてください。改善しない場合はルーターの電源を確認してください。",
                         {{"IPv4", "未取得"}}, "1"));
   EXPECT_EQ(gateway_item(failed, "1"),
-            make_result("gateway", "ルーター", DiagnosticStatus::warning, "デフォルトゲートウェイが見つかりません。",
+            make_result("gateway", "ルーター", DiagnosticStatus::warning, "ルーターのアドレスが見つかりません。",
                         "インターネットへ出るためのルーター情報が取得できていません。",
                         "Wi-Fi または LAN の接続を確認し、必要に応じてルーターを再起動してください。",
                         {{"ゲートウェイ", "未取得"}}, "1"));

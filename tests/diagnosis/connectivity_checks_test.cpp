@@ -69,7 +69,7 @@ TEST(GatewayPing, NoGatewayRunsNoTool) {
   EXPECT_EQ(gateway_ping_item(tools_of(runner), "", "7"),
             make_result("gateway-ping", "ルーター疎通", DiagnosticStatus::unknown,
                         "ルーターへの疎通確認は実行できませんでした。",
-                        "デフォルトゲートウェイが取得できていないため、ping の送信先が分かりません。",
+                        "ルーターのアドレスが取得できていないため、ping の送信先が分かりません。",
                         "先に Wi-Fi または LAN の接続状態と IP アドレスを確認してください。", {{"送信先", "未取得"}}, "7"));
   EXPECT_TRUE(runner.calls.empty());
 }
@@ -80,7 +80,7 @@ TEST(GatewayPing, GatewayThatPingWouldMisreadIsNotPinged) {
     const auto item = gateway_ping_item(tools_of(runner), gateway, "7");
     EXPECT_TRUE(runner.calls.empty());
     EXPECT_EQ(item.status, DiagnosticStatus::unknown);
-    EXPECT_EQ(item.details, "読み取ったデフォルトゲートウェイはアドレスとして使えないため、ping を送信していません。");
+    EXPECT_EQ(item.details, "読み取ったルーターのアドレスは使えない形式のため、ping を送信していません。");
     EXPECT_EQ(item.evidence, (std::vector<EvidenceItem>{{"送信先", gateway}}));
   }
 }

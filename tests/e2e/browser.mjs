@@ -14,12 +14,14 @@ export const distDir = process.env.KORRIN_UI_DIST ?? path.join(uiDir, 'dist');
 const { chromium } = createRequire(path.join(uiDir, 'package.json'))('playwright-core');
 
 // A persistent context in `profileDir`; requests that leave 127.0.0.1 are
-// refused and recorded in `hostFaults`.
-export async function launchPage(profileDir, hostFaults) {
+// refused and recorded in `hostFaults`. `options` override the context's
+// (a zoomed window: a smaller viewport with a larger deviceScaleFactor).
+export async function launchPage(profileDir, hostFaults, options = {}) {
   const context = await chromium.launchPersistentContext(profileDir, {
     executablePath: '/usr/bin/chromium',
     headless: true,
     viewport: { width: 800, height: 600 },
+    ...options,
     locale: 'ja-JP',
     args: [
       '--no-sandbox',

@@ -27,3 +27,5 @@ KORRIN_STANDIN_SITE="$HERE/../standins/sites/location-off" KORRIN_CLI="$BUILD/bi
   node "$HERE/location-settings.test.mjs"
 # The CSV buttons of the tool panels, the files written by korrin-cli.
 KORRIN_CSV_SHOTS="$KORRIN_SHOTS/csv" KORRIN_CLI="$BUILD/bin/korrin-cli" node "$HERE/csv.test.mjs"
+# A screen reader, the keyboard, high contrast and a zoomed window.
+node "$HERE/a11y.test.mjs"

@@ -110,7 +110,7 @@ try {
       icon: document.querySelector('link[rel=icon]')?.getAttribute('href'),
       inlineStyles: document.querySelectorAll('style').length,
     }));
-    expectEqual(doc.lang, 'en', 'lang');
+    expectEqual(doc.lang, 'ja', 'lang');
     expectEqual(doc.charset, 'UTF-8', 'charset');
     expectEqual(doc.scripts, [['module', true, true, true]], 'scripts');
     expectEqual(doc.sheets, [true], 'style sheets');
@@ -128,7 +128,7 @@ try {
 
   await check('frame: header and tabs', async () => {
     await page.locator('.app-shell').waitFor();
-    expectEqual(await page.locator('.eyebrow').textContent(), 'メンテナンスPC用ネットワーク診断', 'eyebrow');
+    expectEqual(await page.locator('.eyebrow').textContent(), 'メンテナンス PC 用ネットワーク診断', 'eyebrow');
     expectEqual(await page.locator('h1').textContent(), '現場診断ツール', 'title');
     expectEqual(await page.locator('.status-pill').textContent(), '作業員向け', 'pill');
     expectEqual(await page.locator('.view-tabs button').allTextContents(), TABS, 'tabs');
@@ -151,7 +151,7 @@ try {
     if (lacks('run_basic_diagnosis')) {
       await errorLine.waitFor();
       expectEqual(await errorLine.textContent(), 'エラー: Command run_basic_diagnosis not found', 'error line');
-      expectEqual(await page.locator('.toolbar-note').textContent(), '接続状態、IP、ルーター、DNS、Wi-Fiを確認', 'note unchanged');
+      expectEqual(await page.locator('.toolbar-note').textContent(), '接続状態、IP、ルーター、DNS、Wi-Fi を確認', 'note unchanged');
       expectEqual(await page.locator('.section-note').textContent(), '未実行', 'count');
       await button('診断開始').waitFor();
     } else {
@@ -159,7 +159,7 @@ try {
       if (await errorLine.count()) throw new Error(await errorLine.textContent());
       expectEqual(await page.locator('.diagnosis-row').count(), 8, 'rows');
       expectTrue(/^実行: \d{4}\/\d\d\/\d\d \d\d:\d\d:\d\d$/.test(await page.locator('.toolbar-note').textContent()), 'run time note');
-      expectEqual(await page.locator('.section-note').textContent(), '8件', 'count');
+      expectEqual(await page.locator('.section-note').textContent(), '8 件', 'count');
       expectTrue(await page.locator('.diagnosis-row').first().evaluate((e) => e.classList.contains('selected')), 'first row selected');
       const ranks = await page.locator('.diagnosis-row').evaluateAll((rows) =>
         rows.map((r) => ['error', 'warning', 'unknown', 'ok'].findIndex((s) => r.classList.contains(s))),
@@ -290,7 +290,7 @@ try {
 
   await check('report view', async () => {
     await tab('レポート').click();
-    const mask = page.getByLabel('共有用にSSID/IPなどをマスク');
+    const mask = page.getByLabel('共有用に SSID/IP などをマスク');
     expectTrue(await mask.isChecked(), 'mask box starts ticked');
     if (lacks('run_basic_diagnosis')) {
       expectTrue(await button('コピー').isDisabled(), 'copy disabled');
@@ -310,7 +310,7 @@ try {
   await check('work report view', async () => {
     await page.getByLabel('作業レポート').check();
     const sections = await page.getByRole('list', { name: '含まれる項目' }).locator('li').allTextContents();
-    expectEqual(sections.map((t) => t.split(': ')[0]), ['基本診断', 'ルーター安定性', '継続 ping', '周辺 Wi-Fi', 'LAN 機器', 'ポート確認'], 'sections');
+    expectEqual(sections.map((t) => t.split(': ')[0]), ['基本診断', 'ルーター安定性', '継続 ping', '周辺 Wi-Fi', 'LAN 端末', 'ポート確認'], 'sections');
     await shot('work-report');
     if (lacks('run_basic_diagnosis') || missing.has('build_report')) return;
     expectEqual(sections[0], '基本診断: 含める', 'diagnosis included');

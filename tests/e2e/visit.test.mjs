@@ -154,7 +154,7 @@ try {
     );
     await page.waitForTimeout(1200);
     const note = await page.locator('.diagnosis-view .toolbar-note').textContent();
-    expectTrue(/^診断中 [1-9]\d*秒（3\/8件完了）$/.test(note), `elapsed: ${note}`);
+    expectTrue(/^診断中 [1-9]\d* 秒（3\/8 件完了）$/.test(note), `elapsed: ${note}`);
     expectEqual(scripted.count('run_basic_diagnosis'), 1, 'final answer asked for');
     release();
     await page.locator('.verdict').waitFor({ timeout: 10_000 });
@@ -245,7 +245,7 @@ try {
     await button('LAN を確認').click();
     await page.locator('.lan-row:not(.list-header)').first().waitFor();
     await tab('継続 ping').click();
-    await page.getByLabel('対象 IPv4 またはホスト名').fill('192.168.1.40');
+    await page.getByLabel('対象の IPv4 アドレスまたはホスト名').fill('192.168.1.40');
     await button('ping 開始').click();
     await page.waitForFunction(() => document.querySelectorAll('.ping-samples .sample').length >= 2, null, { timeout: 10_000 });
     const pings = await page.locator('.ping-samples .sample').count();
@@ -261,7 +261,7 @@ try {
     await message.waitFor();
     const text = await message.textContent();
     expectTrue(text.startsWith('再読み込み前の結果を復元しました。'), `message: ${text}`);
-    for (const name of ['継続ping', 'Wi-Fiの自動更新', '電波監視']) expectTrue(text.includes(name), `message names ${name}: ${text}`);
+    for (const name of ['継続 ping', 'Wi-Fi の自動更新', '信号監視']) expectTrue(text.includes(name), `message names ${name}: ${text}`);
     expectEqual(await page.locator('.view-tabs button.active').textContent(), 'Wi-Fi', 'view');
     await button('自動更新開始').waitFor();
     await button('電波監視開始').waitFor();
@@ -275,7 +275,7 @@ try {
     // The ping went on in the other views until the reload.
     const kept = await page.locator('.ping-samples .sample').count();
     expectTrue(kept >= pings, `ping samples kept: ${kept} of at least ${pings}`);
-    expectEqual(await page.getByLabel('対象 IPv4 またはホスト名').inputValue(), '192.168.1.40', 'input kept');
+    expectEqual(await page.getByLabel('対象の IPv4 アドレスまたはホスト名').inputValue(), '192.168.1.40', 'input kept');
     await tab('ルーター').click();
     expectEqual(await page.locator('.stability-result').count(), 1, 'stability kept');
     await tab('基本診断').click();
@@ -299,7 +299,7 @@ try {
     await tab('レポート').click();
     await page.getByLabel('作業レポート').check();
     const sections = await page.getByRole('list', { name: '含まれる項目' }).locator('li').allTextContents();
-    expectEqual(sections.slice(0, 5), ['基本診断: 含める', 'ルーター安定性: 含める', '継続 ping: 含める', '周辺 Wi-Fi: 含める', 'LAN 機器: 含める'], 'sections');
+    expectEqual(sections.slice(0, 5), ['基本診断: 含める', 'ルーター安定性: 含める', '継続 ping: 含める', '周辺 Wi-Fi: 含める', 'LAN 端末: 含める'], 'sections');
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: host.url.replace(/\/$/, '') });
     await button('コピー').click();
     await page.locator('.report-message').waitFor();

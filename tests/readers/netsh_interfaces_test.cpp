@@ -38,7 +38,7 @@ TEST(WifiLink, RecordedOutputs) {
   // Windows 10: BSSID rather than AP BSSID, no Rssi line.
   const auto weak = wifi_item(parse_wlan_interfaces(decoded_fixture("netsh-interfaces/connected-weak-en.txt")), "1");
   EXPECT_EQ(weak.status, DiagnosticStatus::error);
-  EXPECT_EQ(weak.summary, "Wi-Fi の電波が弱い状態です。");
+  EXPECT_EQ(weak.summary, "Wi-Fi の信号が弱い状態です。");
   EXPECT_EQ(weak.evidence[1].value, "31%");
   EXPECT_EQ(weak.evidence[2].value, "未取得");
 

@@ -248,8 +248,8 @@ TEST(WorkReportText, ADiagnosisRunTwiceListsBothRuns) {
 TEST(WorkReportText, WifiListsTheStrongestTenAndTheChannels) {
   const std::string wifi = section_of(report_of({{"masked", false}, {"wifi", wifi_json()}}), 4);
   EXPECT_EQ(wifi.substr(0, wifi.find("- Site")),
-            "# 4 周辺 Wi-Fi\r\n周辺 Wi-Fi 情報を読み取りました。1経路で確認\r\nアクセスポイント: 12 件\r\nチャネル別:\r\n"
-            "- ch 6: 11 件 / 最強 80%\r\n- ch 36: 1 件 / 最強 90%\r\n電波の強い順 (10 件):\r\n");
+            "# 4 周辺 Wi-Fi\r\n周辺 Wi-Fi 情報を読み取りました。1経路で確認\r\nアクセスポイント: 12 件\r\nチャンネル別:\r\n"
+            "- ch 6: 11 件 / 最強 80%\r\n- ch 36: 1 件 / 最強 90%\r\n信号の強い順 (10 件):\r\n");
   EXPECT_NE(wifi.find("- Site<AP>& / 0a:1b:2c:3d:4e:5f / ch 36 / 90% / 5 GHz / WPA2-Personal\r\n"), std::string::npos);
   EXPECT_NE(wifi.find("- Guest18 / 00-11-22-33-44-18 / ch 6 / 72% / 2.4 GHz / Open\r\n"), std::string::npos);
   EXPECT_EQ(wifi.find("Guest19"), std::string::npos);  // the eleventh and twelfth are left out

@@ -190,19 +190,19 @@ cp "$(dirname "$fixtures")/ipconfig-json/null-gateway.json" "$nogw/ipconfig-null
 call nogw "$nogw" run_gateway_stability_check
 check nogw '
 assert rc == 0 and out == {"target": "未取得", "sent": 0, "received": 0, "lossPercent": 100, "averageMs": None,
-    "samples": [{"sequence": 0, "success": False, "elapsedMs": 0, "message": "デフォルトゲートウェイが取得できないため実行できません。", "replyMs": None}]}, out
+    "samples": [{"sequence": 0, "success": False, "elapsedMs": 0, "message": "ルーターのアドレスが取得できないため実行できません。", "replyMs": None}]}, out
 assert pings == [], calls
 '
 call nogwlimited "$nogw" run_limited_ping_check
 check nogwlimited '
 assert rc == 0 and (out["target"], out["sent"], out["lossPercent"], out["averageMs"], out["maxMs"]) == ("未取得", 0, 100, None, None), out
-assert [(s["sequence"], s["message"]) for s in out["samples"]] == [(0, "デフォルトゲートウェイが取得できないため実行できません。")]
+assert [(s["sequence"], s["message"]) for s in out["samples"]] == [(0, "ルーターのアドレスが取得できないため実行できません。")]
 assert pings == [], calls
 '
 for blank in 'null' '"  "'; do
   call nogwonce "$nogw" ping_once "{\"target\":$blank,\"sequence\":1}"
   check nogwonce '
-assert rc == 1 and raw == "" and err == "デフォルトゲートウェイが取得できません。\n", err
+assert rc == 1 and raw == "" and err == "ルーターのアドレスが取得できません。\n", err
 assert [c[0] for c in calls] == ["powershell"], calls
 '
 done

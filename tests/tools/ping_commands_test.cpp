@@ -22,7 +22,7 @@ using testing::MatchingRunner;
 using testing::ScriptedRunner;
 
 const std::string kNotFound = "The system cannot find the file specified. (os error 2)";
-const std::string kPlaceholder = "デフォルトゲートウェイが取得できないため実行できません。";
+const std::string kPlaceholder = "ルーターのアドレスが取得できないため実行できません。";
 
 // One adapter whose gateway text ping would take as an option, or cut at a NUL.
 const std::string kOptionGateway =
@@ -254,7 +254,7 @@ TEST(PingOnce, UnansweredTargetsAreResultsNotFailures) {
 }
 
 TEST(PingOnce, Failures) {
-  const std::string no_gateway = "デフォルトゲートウェイが取得できません。";
+  const std::string no_gateway = "ルーターのアドレスが取得できません。";
   const std::string option_like = "対象は IPv4 アドレスまたはホスト名で入力してください。";
   const struct {
     std::optional<std::string> target;

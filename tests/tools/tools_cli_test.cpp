@@ -448,7 +448,7 @@ TEST(ToolsCli, VendorArgumentErrors) {
 }
 
 TEST(ToolsCli, MisbehavingConfigurationAndTargetsStartNoPing) {
-  const std::string no_gateway = "デフォルトゲートウェイが取得できません。\n";
+  const std::string no_gateway = "ルーターのアドレスが取得できません。\n";
   const std::string refused = "対象は IPv4 アドレスまたはホスト名で入力してください。\n";
   // The log holds one line per line of the script: look for a ping call only.
   const auto pings = [](const CliRun& run) {

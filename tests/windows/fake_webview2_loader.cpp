@@ -37,6 +37,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/com_webview2.hpp"
@@ -298,9 +299,35 @@ struct WebView : Object<ICoreWebView2> {
   }
 };
 
+struct KeyArgs : Object<ICoreWebView2AcceleratorKeyPressedEventArgs> {
+  UINT key = 0;
+  BOOL handled = FALSE;
+  HRESULT STDMETHODCALLTYPE get_KeyEventKind(COREWEBVIEW2_KEY_EVENT_KIND* out) override {
+    *out = COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_VirtualKey(UINT* out) override {
+    *out = key;
+    return S_OK;
+  }
+  SKIP(05) SKIP(06) SKIP(07)
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL v) override {
+    handled = v;
+    return S_OK;
+  }
+};
+
+struct Controller;
+Controller* g_controller = nullptr;
+
 struct Controller : Object<ICoreWebView2Controller> {
   WebView* view = new WebView;
-  Controller() { g_view = view; }
+  double zoom = 1.0;
+  ICoreWebView2AcceleratorKeyPressedEventHandler* on_key = nullptr;
+  Controller() {
+    g_view = view;
+    g_controller = this;
+  }
   SKIP(03)
   HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL v) override {
     log_line(std::string("visible=") + (v ? "1" : "0"));
@@ -311,9 +338,26 @@ struct Controller : Object<ICoreWebView2Controller> {
     log_line("bounds " + std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top));
     return S_OK;
   }
-  SKIP(07) SKIP(08) SKIP(09) SKIP(10) SKIP(11)
+  HRESULT STDMETHODCALLTYPE get_ZoomFactor(double* out) override {
+    *out = zoom;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_ZoomFactor(double v) override {
+    zoom = v;
+    return S_OK;
+  }
+  SKIP(09) SKIP(10) SKIP(11)
   HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON) override { return S_OK; }
-  SKIP(13) SKIP(14) SKIP(15) SKIP(16) SKIP(17) SKIP(18) SKIP(19) SKIP(20) SKIP(21) SKIP(22)
+  SKIP(13) SKIP(14) SKIP(15) SKIP(16) SKIP(17) SKIP(18)
+  HRESULT STDMETHODCALLTYPE add_AcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventHandler* h,
+                                                      EventRegistrationToken* t) override {
+    h->AddRef();
+    on_key = h;
+    t->value = 1;
+    log_line("add AcceleratorKeyPressed");
+    return S_OK;
+  }
+  SKIP(20) SKIP(21) SKIP(22)
   HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override { return S_OK; }
   HRESULT STDMETHODCALLTYPE Close() override {
     log_line("controller closed");
@@ -478,6 +522,25 @@ void play(int waited_ms) {
       300);
 }
 
+// A key as the runtime reports it, with Ctrl held or not; logs whether the
+// shell took it and the zoom after it.
+void press_key(UINT key, bool control) {
+  BYTE state[256] = {};
+  GetKeyboardState(state);
+  state[VK_CONTROL] = control ? 0x80 : 0;
+  SetKeyboardState(state);
+  auto* args = new KeyArgs;
+  args->key = key;
+  g_controller->on_key->Invoke(g_controller, args);
+  char zoom[16];
+  std::snprintf(zoom, sizeof zoom, "%.2f", g_controller->zoom);
+  log_line("key " + std::to_string(key) + " ctrl=" + (control ? "1" : "0") + " handled=" + (args->handled ? "1" : "0") +
+           " zoom=" + zoom);
+  args->Release();
+  state[VK_CONTROL] = 0;
+  SetKeyboardState(state);
+}
+
 void fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
   auto* args = new ProcessFailedArgs;
   args->kind = kind;
@@ -517,6 +580,10 @@ void start_scenario() {
   send(app, R"({"document":"doc-1","id":3,"args":{}})");
   send("https://evil.example/", R"({"document":"doc-1","id":4,"command":"health_check","args":{}})");
   send(app, R"({"id":5,"command":"health_check"})");
+  for (const auto& [key, control] : {std::pair<UINT, bool>{VK_OEM_PLUS, true}, {VK_ADD, true}, {VK_OEM_MINUS, true},
+                                     {'0', true}, {VK_OEM_PLUS, false}, {'R', true}, {VK_F5, false}}) {
+    press_key(key, control);
+  }
   play(0);
 }
 

@@ -5,7 +5,7 @@ import { answeringInvoke, renderApp } from '../testUtils';
 describe('page frame', () => {
   it('shows the header, six tabs in order and only the current view', () => {
     const { container } = renderApp(answeringInvoke({}).invoke);
-    expect(screen.getByText('メンテナンスPC用ネットワーク診断')).toBeTruthy();
+    expect(screen.getByText('メンテナンス PC 用ネットワーク診断')).toBeTruthy();
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('現場診断ツール');
     expect(screen.getByText('作業員向け').className).toBe('status-pill');
 

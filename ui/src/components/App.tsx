@@ -19,6 +19,17 @@ const VIEWS: Record<ViewKey, () => preact.JSX.Element> = {
   report: ReportView,
 };
 
+// One polite region for the whole page: each finished command's sentence is
+// put in as a new node, which a screen reader reads once without moving focus.
+function LiveRegion() {
+  const { announcement } = useApp();
+  return (
+    <div class="visually-hidden" aria-live="polite" aria-atomic="true" data-live-region="">
+      {announcement.text !== '' && <span key={announcement.n}>{announcement.text}</span>}
+    </div>
+  );
+}
+
 export function App() {
   const { state, actions } = useApp();
   const View = VIEWS[state.view];
@@ -28,7 +39,7 @@ export function App() {
       <section class="diagnosis-panel" aria-labelledby="page-title">
         <header class="panel-header">
           <div class="panel-title">
-            <p class="eyebrow">メンテナンスPC用ネットワーク診断</p>
+            <p class="eyebrow">メンテナンス PC 用ネットワーク診断</p>
             <h1 id="page-title">現場診断ツール</h1>
           </div>
           <span class="status-pill">作業員向け</span>
@@ -49,6 +60,7 @@ export function App() {
         <Lines at="page" />
         <View />
       </section>
+      <LiveRegion />
     </main>
   );
 }

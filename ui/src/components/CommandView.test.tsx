@@ -6,7 +6,7 @@ describe('command view', () => {
   it('starts and stops the continuous ping and shows the running figures', async () => {
     const fake = pendingInvoke();
     const { container } = renderApp(fake.invoke, { view: 'command' });
-    const field = screen.getByLabelText('対象 IPv4 またはホスト名') as HTMLInputElement;
+    const field = screen.getByLabelText('対象の IPv4 アドレスまたはホスト名') as HTMLInputElement;
     expect(field.placeholder).toBe('空欄ならルーター');
 
     fireEvent.click(screen.getByText('ping 開始'));

@@ -16,7 +16,7 @@ export function CommandView() {
       {/* No heading of its own: the section's names it, and the rows stay in the window. */}
       <article class="panel tool-panel" aria-label="ping の対象">
         <div class="field-row">
-          <label for="ping-target">対象 IPv4 またはホスト名</label>
+          <label for="ping-target">対象の IPv4 アドレスまたはホスト名</label>
           <input
             id="ping-target"
             type="text"

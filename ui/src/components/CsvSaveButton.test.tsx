@@ -64,7 +64,7 @@ describe('CSV 保存', () => {
       fireEvent.click(button);
       expect(fake.of('save_csv').map((c) => c.args), kind).toEqual([{ kind, masked: kind !== 'lan', data }]);
       expect(button.disabled, kind).toBe(true);
-      expect(button.textContent, kind).toBe('保存中...');
+      expect(button.textContent, kind).toBe('保存中…');
       expect(button.getAttribute('aria-busy'), kind).toBe('true');
 
       fake.of('save_csv')[0].resolve({ path: `C:\\Users\\w\\Documents\\korrin-reports\\korrin-${kind}-20261217-140305.csv` });

@@ -22,7 +22,7 @@ export function CsvSaveButton({ kind }: { kind: CsvKind }) {
         title={state.maskReport ? 'SSID/IP などをマスクして保存（レポートの設定）' : 'マスクせずに保存（レポートの設定）'}
         onClick={() => void actions.saveCsv(kind)}
       >
-        {busy ? '保存中...' : 'CSV 保存'}
+        {busy ? '保存中…' : 'CSV 保存'}
       </button>
       {error !== '' && (
         <span class="csv-error" role="alert">

@@ -17,14 +17,14 @@ describe('diagnosis view', () => {
     });
     const { container } = renderApp(invoke);
     expect(screen.getByText('未実行')).toBeTruthy();
-    expect(screen.getByText('接続状態、IP、ルーター、DNS、Wi-Fiを確認')).toBeTruthy();
+    expect(screen.getByText('接続状態、IP、ルーター、DNS、Wi-Fi を確認')).toBeTruthy();
     expect(container.querySelector('.empty-state')?.textContent).toBe(
-      '診断開始で8項目を確認し、総合判定の下に、左に項目一覧、右に選択した項目の詳細と次にすることを表示します。',
+      '診断開始で 8 項目を確認し、総合判定の下に、左に項目一覧、右に選択した項目の詳細と次にすることを表示します。',
     );
 
     fireEvent.click(screen.getByText('診断開始'));
-    expect((screen.getByText('診断中...') as HTMLButtonElement).disabled).toBe(true);
-    await waitFor(() => screen.getByText('3件'));
+    expect((screen.getByText('診断中…') as HTMLButtonElement).disabled).toBe(true);
+    await waitFor(() => screen.getByText('3 件'));
     // The health answer is not shown; the run time is.
     expect(container.textContent).not.toContain('状態:');
     expect(container.querySelector('.diagnosis-view .toolbar-note')?.textContent).toMatch(/^実行: \d{4}\/\d\d\/\d\d \d\d:\d\d:\d\d$/);
@@ -50,7 +50,7 @@ describe('diagnosis view', () => {
     const results = [item('a', 'error'), item('b', 'warning'), item('c', 'ok')];
     const { container } = renderApp(answeringInvoke({}).invoke, { results, selectedId: 'a' });
     const heading = () => container.querySelector('.diagnosis-detail h3')?.textContent;
-    const list = screen.getByRole('group', { name: '診断項目一覧' });
+    const list = screen.getByRole('listbox', { name: '診断項目一覧' });
     for (const [key, title] of [['ArrowDown', 'title b'], ['ArrowDown', 'title c'], ['ArrowDown', 'title c'], ['Home', 'title a'], ['ArrowUp', 'title a'], ['End', 'title c'], ['ArrowUp', 'title b']]) {
       fireEvent.keyDown(document.activeElement === document.body ? list.querySelector('.selected')! : document.activeElement!, { key });
       expect(heading()).toBe(title);
@@ -70,7 +70,7 @@ describe('diagnosis view', () => {
     act(() => report(item('adapter', 'ok', { title: 'アダプター' })));
     expect(titles(container, '.progress-list .done')).toEqual(['アダプター', 'ゲートウェイ']);
     expect(container.querySelectorAll('.progress-list .dot.running')).toHaveLength(6);
-    expect(container.querySelector('.diagnosis-view .toolbar-note')?.textContent).toMatch(/^診断中 \d+秒（2\/8件完了）$/);
+    expect(container.querySelector('.diagnosis-view .toolbar-note')?.textContent).toMatch(/^診断中 \d+ 秒（2\/8 件完了）$/);
     act(() => {
       fake.of('health_check')[0].resolve({ status: 'ok', app: '', platform: '', message: '' });
       fake.of('run_basic_diagnosis')[0].resolve([item('adapter', 'ok'), item('gateway', 'error')]);

@@ -39,16 +39,16 @@ function ProgressList({ progress }: { progress: DiagnosticResult[] }) {
   const extra = progress.filter((p) => !DIAGNOSIS_IDS.includes(p.id));
   const rows: Array<DiagnosticResult | null> = [...DIAGNOSIS_IDS.map((id) => progress.find((p) => p.id === id) ?? null), ...extra];
   return (
-    <div class="diagnosis-table progress-list" role="group" aria-label="診断の進み具合" aria-busy="true">
+    <div class="diagnosis-table progress-list" role="list" aria-label="診断の進み具合" aria-busy="true">
       {rows.map((item, i) =>
         item ? (
-          <div key={i} class={`progress-row done ${statusClass(item.status)}`}>
+          <div key={i} role="listitem" class={`progress-row done ${statusClass(item.status)}`}>
             <StatusDot status={item.status} />
             <strong class="cell cell-title">{item.title}</strong>
             <span class="cell cell-status">{statusWord(item.status)}</span>
           </div>
         ) : (
-          <div key={i} class="progress-row running">
+          <div key={i} role="listitem" class="progress-row running">
             <span class="dot running" aria-hidden="true" />
             <span class="cell cell-title">{`項目 ${i + 1}`}</span>
             <span class="cell cell-status">確認中</span>
@@ -60,10 +60,10 @@ function ProgressList({ progress }: { progress: DiagnosticResult[] }) {
 }
 
 function toolbarNote(state: AppState, elapsed: number): string {
-  if (state.busy.diagnosis) return `診断中 ${elapsed}秒（${state.progress.length}/${DIAGNOSIS_IDS.length}件完了）`;
+  if (state.busy.diagnosis) return `診断中 ${elapsed} 秒（${state.progress.length}/${DIAGNOSIS_IDS.length} 件完了）`;
   const when = ranAtText(state.results);
   if (when !== '') return `実行: ${when}`;
-  return '接続状態、IP、ルーター、DNS、Wi-Fiを確認';
+  return '接続状態、IP、ルーター、DNS、Wi-Fi を確認';
 }
 
 export function DiagnosisView() {
@@ -73,7 +73,8 @@ export function DiagnosisView() {
   const selected = selectedItem(state);
   const elapsed = useElapsed(busy, state.runStartedAt);
 
-  // Up and down move the selection, as in a list box; the focus follows it.
+  // A list box: up and down (Home, End) move the selection and the focus
+  // with it; Enter and Space select the focused row, as a click does.
   const onListKey = (e: KeyboardEvent) => {
     const at = results.findIndex((r) => r === selected);
     const last = results.length - 1;
@@ -96,7 +97,7 @@ export function DiagnosisView() {
           <span>{verdict(results)}</span>
         </p>
         <div class="diagnosis-workbench">
-          <div class="diagnosis-table" role="group" aria-label="診断項目一覧" onKeyDown={onListKey}>
+          <div class="diagnosis-table" role="listbox" aria-label="診断項目一覧" onKeyDown={onListKey}>
             {results.map((item, i) => {
               const isSelected = item === selected;
               return (
@@ -104,7 +105,8 @@ export function DiagnosisView() {
                   key={i}
                   type="button"
                   class={`diagnosis-row ${statusClass(item.status)}${isSelected ? ' selected' : ''}`}
-                  aria-pressed={isSelected}
+                  role="option"
+                  aria-selected={isSelected}
                   tabIndex={isSelected ? 0 : -1}
                   title={`${item.title}: ${item.summary}`}
                   onClick={() => actions.dispatch({ type: 'selectItem', id: item.id })}
@@ -153,17 +155,17 @@ export function DiagnosisView() {
   } else {
     body = (
       <EmptyState>
-        診断開始で8項目を確認し、総合判定の下に、左に項目一覧、右に選択した項目の詳細と次にすることを表示します。
+        診断開始で 8 項目を確認し、総合判定の下に、左に項目一覧、右に選択した項目の詳細と次にすることを表示します。
       </EmptyState>
     );
   }
 
   return (
     <section class="view-panel diagnosis-view" aria-labelledby="view-diagnosis">
-      <SectionHeading id="view-diagnosis" title="基本診断" note={results.length > 0 ? `${results.length}件` : '未実行'} />
+      <SectionHeading id="view-diagnosis" title="基本診断" note={results.length > 0 ? `${results.length} 件` : '未実行'} />
       <div class="toolbar-row">
         <button type="button" class="button" disabled={busy} onClick={() => void actions.startDiagnosis()}>
-          {busy ? '診断中...' : '診断開始'}
+          {busy ? '診断中…' : '診断開始'}
         </button>
         <span class="toolbar-note">{toolbarNote(state, elapsed)}</span>
       </div>

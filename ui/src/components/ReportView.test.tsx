@@ -5,7 +5,7 @@ import { answeringInvoke, flush, item, pendingInvoke, renderApp, sample, scan, n
 describe('report view', () => {
   it('is unavailable before the first diagnosis with the mask box ticked', () => {
     renderApp(answeringInvoke({}).invoke, { view: 'report' });
-    const box = screen.getByLabelText('共有用にSSID/IPなどをマスク') as HTMLInputElement;
+    const box = screen.getByLabelText('共有用に SSID/IP などをマスク') as HTMLInputElement;
     expect(box.checked).toBe(true);
     expect(box.disabled).toBe(true);
     expect((screen.getByText('コピー') as HTMLButtonElement).disabled).toBe(true);
@@ -25,7 +25,7 @@ describe('report view', () => {
     expect(screen.getByRole('toolbar', { name: 'レポート操作' })).toBeTruthy();
     expect(screen.getByText('作成可能')).toBeTruthy();
 
-    fireEvent.click(screen.getByLabelText('共有用にSSID/IPなどをマスク'));
+    fireEvent.click(screen.getByLabelText('共有用に SSID/IP などをマスク'));
     fireEvent.click(screen.getByText('コピー'));
     await waitFor(() => screen.getByText('レポートをクリップボードにコピーしました。'));
     expect(writeClipboard).toHaveBeenCalledWith('report masked=false');
@@ -55,7 +55,7 @@ describe('report view', () => {
       'ルーター安定性: 未実施',
       '継続 ping: 含める',
       '周辺 Wi-Fi: 含める',
-      'LAN 機器: 未実施',
+      'LAN 端末: 未実施',
       'ポート確認: 未実施',
     ]);
     fireEvent.click(screen.getByText('コピー'));
@@ -87,7 +87,7 @@ describe('report view', () => {
     fireEvent.click(save);
     await flush();
     expect(of('save_report')).toHaveLength(1);
-    expect((screen.getByText('保存中...') as HTMLButtonElement).disabled).toBe(true);
+    expect((screen.getByText('保存中…') as HTMLButtonElement).disabled).toBe(true);
     of('save_report')[0].resolve({ path: '/r/korrin-report-1.txt' });
     await waitFor(() => screen.getByText('レポートを保存しました: /r/korrin-report-1.txt'));
     expect((screen.getByText('保存') as HTMLButtonElement).disabled).toBe(false);

@@ -39,7 +39,7 @@ export function ReportView() {
             disabled={!ready}
             onChange={(e) => actions.dispatch({ type: 'setMaskReport', masked: e.currentTarget.checked })}
           />
-          共有用にSSID/IPなどをマスク
+          共有用に SSID/IP などをマスク
         </label>
         <button
           type="button"
@@ -48,7 +48,7 @@ export function ReportView() {
           aria-busy={state.busy.copy}
           onClick={() => void actions.copyReport()}
         >
-          {state.busy.copy ? 'コピー中...' : 'コピー'}
+          {state.busy.copy ? 'コピー中…' : 'コピー'}
         </button>
         <button
           type="button"
@@ -57,7 +57,7 @@ export function ReportView() {
           aria-busy={state.busy.save}
           onClick={() => void actions.saveReport()}
         >
-          {state.busy.save ? '保存中...' : '保存'}
+          {state.busy.save ? '保存中…' : '保存'}
         </button>
       </div>
       <Lines at={['copy', 'save']} />

@@ -8,7 +8,7 @@ export function ResultSummaryPanel({ results, emptyText }: { results: Diagnostic
     <article class="panel result-summary-panel" aria-label="診断要約">
       <div class="summary-heading">
         <h3>診断要約</h3>
-        <span>{results.length}件</span>
+        <span>{`${results.length} 件`}</span>
       </div>
       {results.map((item, i) => (
         <div key={i} class={`result-summary-row ${statusClass(item.status)}`}>

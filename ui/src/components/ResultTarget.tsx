@@ -6,7 +6,7 @@ export function ResultTarget({ target, asked, typed }: { target: string; asked: 
   return (
     <p class={other ? 'result-target stale' : 'result-target'}>
       {`対象: ${target}`}
-      {other && `（入力中の ${now === '' ? 'デフォルトゲートウェイ' : now} の結果ではありません）`}
+      {other && `（入力中の ${now === '' ? 'ルーター' : now} の結果ではありません）`}
     </p>
   );
 }

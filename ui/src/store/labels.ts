@@ -17,7 +17,7 @@ export const WORK_REPORT_SECTIONS: ReadonlyArray<{ key: Exclude<keyof WorkReport
   { key: 'stability', label: 'ルーター安定性' },
   { key: 'ping', label: '継続 ping' },
   { key: 'wifi', label: '周辺 Wi-Fi' },
-  { key: 'lan', label: 'LAN 機器' },
+  { key: 'lan', label: 'LAN 端末' },
   { key: 'ports', label: 'ポート確認' },
 ];
 

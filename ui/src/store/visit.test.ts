@@ -63,7 +63,7 @@ describe('visit across a reload', () => {
       busy: initialState.busy,
       progress: [],
       error: '',
-      message: '再読み込み前の結果を復元しました。継続ping、Wi-Fiの自動更新、電波監視は停止しています。必要なら開始し直してください。',
+      message: '再読み込み前の結果を復元しました。継続 ping、Wi-Fi の自動更新、信号監視は停止しています。必要なら開始し直してください。',
       linesAt: 'page',
     });
   });

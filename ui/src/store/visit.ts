@@ -125,9 +125,9 @@ function decode(text: string): Partial<AppState> | null {
 // names what the worker had on.
 function stopRunning(s: AppState): AppState {
   const stopped: string[] = [];
-  if (s.pingRunning) stopped.push('継続ping');
-  if (s.view === 'wifi' && s.autoRefresh) stopped.push('Wi-Fiの自動更新');
-  if (s.monitor) stopped.push('電波監視');
+  if (s.pingRunning) stopped.push('継続 ping');
+  if (s.view === 'wifi' && s.autoRefresh) stopped.push('Wi-Fi の自動更新');
+  if (s.monitor) stopped.push('信号監視');
   const kept =
     s.results.length > 0 || s.scan !== null || s.stability !== null || s.lan !== null || s.port !== null || s.pingSamples.length > 0;
   let message = kept ? '再読み込み前の結果を復元しました。' : '';
