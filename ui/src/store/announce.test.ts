@@ -13,7 +13,7 @@ const CASES: Array<[string, Partial<AppState>, Action, string | null]> = [
   ['diagnosis with one item not ok', { busy: busy('diagnosis') }, { type: 'diagnosisDone', health: { status: 'ok', app: '', platform: '', message: '' }, results: [item('a', 'ok'), item('b', 'unknown')] }, '診断が完了しました: 問題あり 1 件'],
   ['diagnosis all ok', { busy: busy('diagnosis') }, { type: 'diagnosisDone', health: { status: 'ok', app: '', platform: '', message: '' }, results: [item('a', 'ok')] }, '診断が完了しました: 問題なし'],
   ['diagnosis failed', { busy: busy('diagnosis') }, { type: 'actionFailed', text: 'x', busy: 'diagnosis' }, '診断に失敗しました'],
-  ['survey asked for', { busy: busy('refresh') }, { type: 'scanRefreshed', result: scan([network('a'), network('b')]) }, '周辺 Wi-Fi を更新しました: 2 件'],
+  ['survey asked for', { busy: busy('refresh') }, { type: 'scanRefreshed', result: scan([network('a'), network('b')]), at: 0 }, '周辺 Wi-Fi を更新しました: 2 件'],
   ['survey polled', {}, { type: 'scanPolled', result: scan([network('a')]), time: 't' }, null],
   ['poll failed', {}, { type: 'scanPollFailed', text: 'x' }, '周辺 Wi-Fi の自動更新に失敗しました'],
   ['router check', { busy: busy('stability') }, { type: 'stabilityDone', result: { target: 'g', sent: 1, received: 1, lossPercent: 0, averageMs: 1, samples: [] } }, 'ルーターの安定性確認が完了しました'],
