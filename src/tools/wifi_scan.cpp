@@ -108,7 +108,7 @@ WifiScanResult scan_nearby_wifi(NetworkReaders& readers, bool fresh) {
       result.message = location_denied_message();
       result.cause = kCauseLocationPermission;
     } else {
-      result.message = "Wi-Fi 情報を読み取れませんでした。WindowsのWi-Fi一覧を開いて周辺APが見えるか確認してください。";
+      result.message = "Wi-Fi 情報を読み取れませんでした。Windows の Wi-Fi 一覧を開いて周辺のアクセスポイントが見えるか確認してください。";
     }
     return result;
   }

@@ -97,7 +97,7 @@ CliRun run_cli(const std::string& command, const fs::path& site, std::optional<s
 }
 
 const std::string kScanFailed =
-    "Wi-Fi 情報を読み取れませんでした。WindowsのWi-Fi一覧を開いて周辺APが見えるか確認してください。";
+    "Wi-Fi 情報を読み取れませんでした。Windows の Wi-Fi 一覧を開いて周辺のアクセスポイントが見えるか確認してください。";
 
 TEST(ToolsCli, OfficeSurveyByThreeRoutesListsEachAccessPointOnce) {
   const auto run = run_cli("scan_nearby_wifi", office_site());

@@ -209,13 +209,13 @@ TEST(ScanNearbyWifi, SkipsRoutesThatFailOrPrintNoSsid) {
        "周辺 Wi-Fi 情報を読み取りました (1 通りの方法で確認)", 4},
       {"two routes", {{"netsh", exited(0, win10)}, {"powershell", exited(0, "BSSID 1 : aa:00:00:00:00:01")}, {"cmd", exited(0, denied)}},
        "周辺 Wi-Fi 情報を読み取りました (2 通りの方法で確認)", 5},
-      {"nothing starts", {}, "Wi-Fi 情報を読み取れませんでした。WindowsのWi-Fi一覧を開いて周辺APが見えるか確認してください。", 0},
+      {"nothing starts", {}, "Wi-Fi 情報を読み取れませんでした。Windows の Wi-Fi 一覧を開いて周辺のアクセスポイントが見えるか確認してください。", 0},
       {"location access off",
        {{"netsh", exited(1, denied)}, {"powershell", exited(0, denied)}, {"cmd", exited(0, denied)}},
        kLocationDenied, 0},
       {"SSID printed but no usable BSSID",
        {{"netsh", exited(0, "SSID 1 : A\nBSSID 1 : \n")}},
-       "Wi-Fi 情報を読み取れませんでした。WindowsのWi-Fi一覧を開いて周辺APが見えるか確認してください。", 0},
+       "Wi-Fi 情報を読み取れませんでした。Windows の Wi-Fi 一覧を開いて周辺のアクセスポイントが見えるか確認してください。", 0},
   };
   for (const auto& c : cases) {
     FakeRunner runner;
