@@ -64,7 +64,7 @@ TEST(Assets, ServesContentTypesAndTheDocumentForUnknownPaths) {
 
 TEST(Assets, DocumentHasTheExpectedShape) {
   const std::string html = serve_asset(embedded_assets(), "/index.html").body;
-  EXPECT_NE(html.find("<html lang=\"en\">"), std::string::npos);
+  EXPECT_NE(html.find("<html lang=\"ja\">"), std::string::npos);
   EXPECT_NE(html.find("<meta charset=\"UTF-8\""), std::string::npos);
   EXPECT_NE(html.find("content=\"width=device-width, initial-scale=1.0\""), std::string::npos);
   EXPECT_NE(html.find("<title>"), std::string::npos);
