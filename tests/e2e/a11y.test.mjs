@@ -22,7 +22,7 @@ import { sampleAnswer } from './sample-answers.mjs';
 const { failures, check } = checks();
 const axeSource = await readFile(createRequire(path.join(uiDir, 'package.json')).resolve('axe-core/axe.min.js'), 'utf8');
 
-const TABS = ['基本診断', 'Wi-Fi', 'ルーター', 'LAN', 'コマンド', 'レポート'];
+const TABS = ['基本診断', 'Wi-Fi', 'ルーター', 'LAN', '継続 ping', 'レポート'];
 const issues = sampleAnswer('run_basic_diagnosis').value.filter((r) => r.status !== 'ok').length;
 
 // The view's own command, so that its lists and charts are drawn: the first
@@ -32,14 +32,14 @@ async function fill(page, label) {
   const first = page.locator('.view-panel button.button:not([data-csv]):not(:disabled)').first();
   if ((await first.count()) === 0) return;
   await first.click();
-  await page.waitForTimeout(label === 'コマンド' ? 2000 : 500);
+  await page.waitForTimeout(label === '継続 ping' ? 2000 : 500);
 }
 
 async function showView(page, label) {
   await page.locator('.view-tabs button', { hasText: new RegExp(`^${label}$`) }).click();
   await page.locator('.view-panel').first().waitFor();
   await fill(page, label);
-  if (label === 'Wi-Fi') await page.locator('.wifi-list, .empty-state').first().waitFor();
+  if (label === 'Wi-Fi') await page.locator('.wifi-table, .empty-state').first().waitFor();
 }
 
 async function axe(page) {

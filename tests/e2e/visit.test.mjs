@@ -250,9 +250,9 @@ try {
     await page.waitForFunction(() => document.querySelectorAll('.ping-samples .sample').length >= 2, null, { timeout: 10_000 });
     const pings = await page.locator('.ping-samples .sample').count();
     await tab('Wi-Fi').click();
-    await page.locator('.wifi-row.selected').waitFor();
-    await button('電波監視開始').click();
-    await page.locator('.history-tile').first().waitFor({ timeout: 10_000 });
+    await page.locator('.ap-row.selected').waitFor();
+    await button('信号監視を開始').click();
+    await page.locator('.monitor-latest').first().waitFor({ timeout: 10_000 });
 
     await page.evaluate(() => location.reload());
     await page.locator('.app-shell').waitFor();
@@ -263,9 +263,9 @@ try {
     expectTrue(text.startsWith('再読み込み前の結果を復元しました。'), `message: ${text}`);
     for (const name of ['継続 ping', 'Wi-Fi の自動更新', '信号監視']) expectTrue(text.includes(name), `message names ${name}: ${text}`);
     expectEqual(await page.locator('.view-tabs button.active').textContent(), 'Wi-Fi', 'view');
-    await button('自動更新開始').waitFor();
-    await button('電波監視開始').waitFor();
-    expectTrue((await page.locator('.wifi-row:not(.list-header)').count()) > 0, 'survey kept');
+    await button('自動更新を再開').waitFor();
+    await button('信号監視を開始').waitFor();
+    expectTrue((await page.locator('.ap-row').count()) > 0, 'survey kept');
     const asked = [scripted.count('scan_nearby_wifi'), scripted.count('ping_once')];
     await sleep(4000);
     expectEqual([scripted.count('scan_nearby_wifi'), scripted.count('ping_once')], asked, 'no poll after the reload');
