@@ -89,14 +89,14 @@ problems = []
 survey = answer("survey")
 ssids = {n["ssid"] for n in survey["networks"]}
 if "PLANTED-NET" in ssids: problems.append(f"the survey lists the planted network: {sorted(ssids)}")
-if survey["message"] != "周辺 Wi-Fi 情報を読み取りました。3経路で確認" or survey["count"] != 9 or "SITE-OFFICE" not in ssids:
+if survey["message"] != "周辺 Wi-Fi 情報を読み取りました (3 通りの方法で確認)" or survey["count"] != 9 or "SITE-OFFICE" not in ssids:
     problems.append(f"the survey is not the system stand-ins' answer: {survey['message']} {survey['count']}")
 ping = answer("ping")["sample"]
 if ping.get("success") is not True or ping.get("replyMs") not in (None, 2):
     problems.append(f"the ping is not the system stand-in's reply: {ping}")
 calls = sorted(l.split("\x1f")[0] for l in open(f"{work}/calls", encoding="utf-8").read().splitlines())
-# netsh twice: once itself, once through wine's cmd.
-if calls != ["netsh", "netsh", "ping", "powershell"]:
+# netsh three times: the link, the listing itself and the listing through wine's cmd.
+if calls != ["netsh", "netsh", "netsh", "ping", "powershell"]:
     problems.append(f"the system stand-ins were asked {calls}")
 for p in problems: print("FAIL:", p, file=sys.stderr)
 sys.exit(1 if problems else 0)
