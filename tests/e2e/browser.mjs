@@ -70,3 +70,33 @@ export function expectEqual(actual, expected, what) {
 export function expectTrue(value, what) {
   if (!value) throw new Error(what);
 }
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The context's page at `url` on a clock of its own: installed at `start`,
+// paused at `pause`, then moved only by the test. Script errors and console
+// errors land in `problems`; `settle` lets effects that wait for an animation
+// frame run (short of any poll); `until` waits in real time for a condition
+// on the page; `tab` and `button` find the view tabs and buttons by name.
+export async function clockedPage(context, url, { start, pause }) {
+  const page = context.pages()[0] ?? (await context.newPage());
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => m.type() === 'error' && problems.push(`console error: ${m.text()}`));
+  await page.clock.install({ time: new Date(start) });
+  await page.goto(url);
+  await page.clock.pauseAt(new Date(pause));
+  const settle = () => page.clock.runFor(50);
+  const until = async (fn, arg, what, ms = 10_000) => {
+    const end = Date.now() + ms;
+    for (;;) {
+      const value = await page.evaluate(fn, arg);
+      if (value) return value;
+      if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+      await sleep(20);
+    }
+  };
+  const tab = (label) => page.locator('.view-tabs button', { hasText: new RegExp(`^${label}$`) });
+  const button = (text) => page.getByRole('button', { name: text, exact: true });
+  return { page, problems, settle, until, tab, button };
+}

@@ -11,7 +11,7 @@ import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checks, distDir, expectEqual, expectTrue, launchPage } from './browser.mjs';
+import { checks, clockedPage, distDir, expectEqual, expectTrue, launchPage, sleep } from './browser.mjs';
 import { startHost } from './page-host.mjs';
 import { sampleAnswer } from './sample-answers.mjs';
 
@@ -60,8 +60,6 @@ function answer(command, args) {
   return sampleAnswer(command, args);
 }
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
 const work = await mkdtemp(path.join(os.tmpdir(), 'korrin-live-'));
 const hostFaults = [];
 const host = await startHost({ root: distDir, answer });
@@ -69,26 +67,11 @@ let context;
 try {
   await mkdir(shots, { recursive: true });
   context = await launchPage(path.join(work, 'profile-chromium'), hostFaults);
-  const page = context.pages()[0] ?? (await context.newPage());
-  const problems = [];
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('console', (m) => m.type() === 'error' && problems.push(`console error: ${m.text()}`));
-
-  await page.clock.install({ time: new Date('2026-12-16T09:00:00+09:00') });
-  await page.goto(host.url);
-  await page.clock.pauseAt(new Date('2026-12-16T09:00:30+09:00'));
-  const settle = () => page.clock.runFor(50);
-  const until = async (fn, arg, what, ms = 10_000) => {
-    const end = Date.now() + ms;
-    for (;;) {
-      const value = await page.evaluate(fn, arg);
-      if (value) return value;
-      if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-      await sleep(20);
-    }
-  };
-  const tab = (label) => page.locator('.view-tabs button', { hasText: new RegExp(`^${label}$`) });
-  const button = (text) => page.getByRole('button', { name: text, exact: true });
+  // The page's timers, animation frames included, only move when told.
+  const { page, problems, settle, until, tab, button } = await clockedPage(context, host.url, {
+    start: '2026-12-16T09:00:00+09:00',
+    pause: '2026-12-16T09:00:30+09:00',
+  });
   const texts = (selector) => page.locator(selector).allTextContents();
   // Wholly inside the window, and what the window shows at its centre.
   const inView = (selector) =>
