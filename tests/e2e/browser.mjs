@@ -3,10 +3,12 @@
 // host's invoke installed, policy refusals recorded in window.__csp_violations,
 // nothing allowed past 127.0.0.1, and the named
 // checks with their report.
+import { mkdtemp, rm } from 'node:fs/promises';
 import { createRequire } from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { INIT_SCRIPT } from './page-host.mjs';
+import { INIT_SCRIPT, startHost } from './page-host.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const uiDir = path.resolve(here, '../../ui');
@@ -99,4 +101,34 @@ export async function clockedPage(context, url, { start, pause }) {
   const tab = (label) => page.locator('.view-tabs button', { hasText: new RegExp(`^${label}$`) });
   const button = (text) => page.getByRole('button', { name: text, exact: true });
   return { page, problems, settle, until, tab, button };
+}
+
+// The page served with `answer` and opened on a stepped clock (see
+// clockedPage), handed to `body` with its helpers. After the body one more
+// check: no inline styles, script errors, policy violations or host faults.
+// A throw outside the checks counts as the failed check 'run'; the browser,
+// the host and the work folder go whatever happened.
+export async function onClockedPage({ name, answer, start, pause }, { failures, check }, body) {
+  const work = await mkdtemp(path.join(os.tmpdir(), `korrin-${name}-`));
+  const hostFaults = [];
+  const host = await startHost({ root: distDir, answer });
+  let context;
+  try {
+    context = await launchPage(path.join(work, 'profile-chromium'), hostFaults);
+    const clocked = await clockedPage(context, host.url, { start, pause });
+    await body({ ...clocked, context, work });
+    const { page, problems } = clocked;
+    await check('no inline styles, script errors, policy violations or faults', async () => {
+      expectEqual(await page.locator('[style]').count(), 0, 'elements with a style attribute');
+      const violations = await page.evaluate(() => window.__csp_violations);
+      expectEqual([...problems, ...violations.map((v) => `policy violation: ${v}`), ...hostFaults], [], 'problems');
+    });
+  } catch (err) {
+    failures.push('run');
+    console.log(`FAIL run\n     ${err?.stack ?? err}`);
+  } finally {
+    await context?.close().catch(() => {});
+    await host.close();
+    await rm(work, { recursive: true, force: true });
+  }
 }

@@ -7,12 +7,10 @@
 //
 // Screenshots go to $KORRIN_CHART_SHOTS (default docs/screenshots).
 // Exits 1 when a check fails.
-import { mkdir, mkdtemp, rm } from 'node:fs/promises';
-import os from 'node:os';
+import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checks, clockedPage, distDir, expectEqual, expectTrue, launchPage, sleep } from './browser.mjs';
-import { startHost } from './page-host.mjs';
+import { checks, expectEqual, expectTrue, onClockedPage, sleep } from './browser.mjs';
 import { sampleAnswer } from './sample-answers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -70,18 +68,9 @@ function answer(command, args) {
   return sampleAnswer(command, args);
 }
 
-const work = await mkdtemp(path.join(os.tmpdir(), 'korrin-charts-'));
-const hostFaults = [];
-const host = await startHost({ root: distDir, answer });
-let context;
-try {
-  await mkdir(shots, { recursive: true });
-  context = await launchPage(path.join(work, 'profile-chromium'), hostFaults);
-  // The page's timers, animation frames included, only move when told.
-  const { page, problems, settle, until, tab, button } = await clockedPage(context, host.url, {
-    start: '2026-12-16T09:00:00+09:00',
-    pause: '2026-12-16T09:00:30+09:00',
-  });
+await mkdir(shots, { recursive: true });
+await onClockedPage({ name: 'charts', answer, start: '2026-12-16T09:00:00+09:00', pause: '2026-12-16T09:00:30+09:00' }, { failures, check }, async (opened) => {
+  const { page, settle, until, tab, button } = opened;
   const count = (selector) => page.evaluate((s) => document.querySelectorAll(s).length, selector);
   const shot = async (selector, name) => {
     await page.evaluate((s) => document.querySelector(s).scrollIntoView({ block: 'start' }), selector);
@@ -167,20 +156,7 @@ try {
     await shot('.monitor-panel', 'signal-history.png');
     await shot('.channel-graphs', 'channel-graph.png');
   });
-
-  await check('no inline styles, script errors, policy violations or faults', async () => {
-    expectEqual(await count('[style]'), 0, 'elements with a style attribute');
-    const violations = await page.evaluate(() => window.__csp_violations);
-    expectEqual([...problems, ...violations.map((v) => `policy violation: ${v}`), ...hostFaults], [], 'problems');
-  });
-} catch (err) {
-  failures.push('run');
-  console.log(`FAIL run\n     ${err?.stack ?? err}`);
-} finally {
-  await context?.close().catch(() => {});
-  await host.close();
-  await rm(work, { recursive: true, force: true });
-}
+});
 
 console.log(failures.length === 0 ? `all chart checks passed; screenshots in ${shots}` : `${failures.length} chart check(s) failed`);
 process.exit(failures.length === 0 ? 0 : 1);

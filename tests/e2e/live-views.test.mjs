@@ -7,12 +7,10 @@
 //
 // Screenshots go to $KORRIN_LIVE_SHOTS (default docs/screenshots).
 // Exits 1 when a check fails.
-import { mkdir, mkdtemp, rm } from 'node:fs/promises';
-import os from 'node:os';
+import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checks, clockedPage, distDir, expectEqual, expectTrue, launchPage, sleep } from './browser.mjs';
-import { startHost } from './page-host.mjs';
+import { checks, expectEqual, expectTrue, onClockedPage, sleep } from './browser.mjs';
 import { sampleAnswer } from './sample-answers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -60,18 +58,9 @@ function answer(command, args) {
   return sampleAnswer(command, args);
 }
 
-const work = await mkdtemp(path.join(os.tmpdir(), 'korrin-live-'));
-const hostFaults = [];
-const host = await startHost({ root: distDir, answer });
-let context;
-try {
-  await mkdir(shots, { recursive: true });
-  context = await launchPage(path.join(work, 'profile-chromium'), hostFaults);
-  // The page's timers, animation frames included, only move when told.
-  const { page, problems, settle, until, tab, button } = await clockedPage(context, host.url, {
-    start: '2026-12-16T09:00:00+09:00',
-    pause: '2026-12-16T09:00:30+09:00',
-  });
+await mkdir(shots, { recursive: true });
+await onClockedPage({ name: 'live', answer, start: '2026-12-16T09:00:00+09:00', pause: '2026-12-16T09:00:30+09:00' }, { failures, check }, async (opened) => {
+  const { page, settle, until, tab, button } = opened;
   const texts = (selector) => page.locator(selector).allTextContents();
   // Wholly inside the window, and what the window shows at its centre.
   const inView = (selector) =>
@@ -183,20 +172,7 @@ try {
     expectEqual(seen, { lan: [], router: [], ping: [] }, 'boxes wider than the window');
     await page.setViewportSize({ width: 800, height: 600 });
   });
-
-  await check('no inline styles, script errors, policy violations or faults', async () => {
-    expectEqual(await page.locator('[style]').count(), 0, 'elements with a style attribute');
-    const violations = await page.evaluate(() => window.__csp_violations);
-    expectEqual([...problems, ...violations.map((v) => `policy violation: ${v}`), ...hostFaults], [], 'problems');
-  });
-} catch (err) {
-  failures.push('run');
-  console.log(`FAIL run\n     ${err?.stack ?? err}`);
-} finally {
-  await context?.close().catch(() => {});
-  await host.close();
-  await rm(work, { recursive: true, force: true });
-}
+});
 
 console.log(failures.length === 0 ? `all live view checks passed; screenshots in ${shots}` : `${failures.length} live view check(s) failed`);
 process.exit(failures.length === 0 ? 0 : 1);

@@ -7,12 +7,10 @@
 //
 // Screenshots go to $KORRIN_WIFI_SHOTS (default docs/screenshots).
 // Exits 1 when a check fails.
-import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
-import os from 'node:os';
+import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checks, clockedPage, distDir, expectEqual, expectTrue, launchPage, sleep } from './browser.mjs';
-import { startHost } from './page-host.mjs';
+import { checks, expectEqual, expectTrue, onClockedPage, sleep } from './browser.mjs';
 import { sampleAnswer } from './sample-answers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -80,18 +78,9 @@ function answer(command, args) {
   return sampleAnswer(command, args);
 }
 
-const work = await mkdtemp(path.join(os.tmpdir(), 'korrin-wifi-'));
-const hostFaults = [];
-const host = await startHost({ root: distDir, answer });
-let context;
-try {
-  await mkdir(shots, { recursive: true });
-  context = await launchPage(path.join(work, 'profile-chromium'), hostFaults);
-  // The page's timers, animation frames included, only move when told.
-  const { page, problems, settle, until, tab, button } = await clockedPage(context, host.url, {
-    start: '2026-12-16T12:03:00',
-    pause: '2026-12-16T12:03:10',
-  });
+await mkdir(shots, { recursive: true });
+await onClockedPage({ name: 'wifi', answer, start: '2026-12-16T12:03:00', pause: '2026-12-16T12:03:10' }, { failures, check }, async (opened) => {
+  const { page, context, settle, until, tab, button } = opened;
   const order = () => page.evaluate(() => [...document.querySelectorAll('.wifi-table tbody tr')].map((r) => r.dataset.key));
   const focusedKey = () => page.evaluate(() => document.activeElement?.closest('tr')?.dataset.key ?? null);
   const selectedKeys = () => page.evaluate(() => [...document.querySelectorAll('.wifi-table tr.selected')].map((r) => r.dataset.key));
@@ -226,20 +215,7 @@ try {
     await writeFile(path.join(shots, 'wifi-zoom-200.png'), Buffer.from(data, 'base64'));
     await cdp.send('Emulation.clearDeviceMetricsOverride');
   });
-
-  await check('no inline styles, script errors, policy violations or faults', async () => {
-    expectEqual(await page.evaluate(() => document.querySelectorAll('[style]').length), 0, 'elements with a style attribute');
-    const violations = await page.evaluate(() => window.__csp_violations);
-    expectEqual([...problems, ...violations.map((v) => `policy violation: ${v}`), ...hostFaults], [], 'problems');
-  });
-} catch (err) {
-  failures.push('run');
-  console.log(`FAIL run\n     ${err?.stack ?? err}`);
-} finally {
-  await context?.close().catch(() => {});
-  await host.close();
-  await rm(work, { recursive: true, force: true });
-}
+});
 
 console.log(failures.length === 0 ? `all Wi-Fi checks passed; screenshots in ${shots}` : `${failures.length} Wi-Fi check(s) failed`);
 process.exit(failures.length === 0 ? 0 : 1);
