@@ -7,7 +7,8 @@
 # manifest (common controls 6, per-monitor DPI awareness). Neither it nor
 # korrin-cli.exe imports a function Windows 10 1507 lacks that would stop
 # the start with the system's own dialog (the DPI functions are looked up at
-# run time), and both import SetDefaultDllDirectories, which main calls first.
+# run time), both import SetDefaultDllDirectories, which main calls first,
+# and neither imports the IP helper, DNS or WinHTTP DLLs before main.
 # usage: check_release.sh RELEASE.zip OBJDUMP KORRIN-CLI.EXE
 set -eu
 zip=$1
@@ -63,7 +64,17 @@ for dpi in GetDpiForWindow AdjustWindowRectExForDpi; do
   ! grep -qw "$dpi" "$work/headers" || fail "korrin.exe imports $dpi statically"
 done
 grep -qw SetDefaultDllDirectories "$work/headers" || fail "korrin.exe does not import SetDefaultDllDirectories"
-"$objdump" -p "$cli" | grep -qw SetDefaultDllDirectories || fail "korrin-cli.exe does not import SetDefaultDllDirectories"
+"$objdump" -p "$cli" > "$work/cli-headers"
+grep -qw SetDefaultDllDirectories "$work/cli-headers" || fail "korrin-cli.exe does not import SetDefaultDllDirectories"
+# The system DLLs outside the KnownDLLs are bound at their first call, after
+# main has narrowed the search: imported the usual way, a copy beside the exe
+# would be loaded before main.
+for program in korrin:headers korrin-cli:cli-headers; do
+  for dll in iphlpapi.dll dnsapi.dll winhttp.dll; do
+    ! sed -n 's/^[[:space:]]*DLL Name: //p' "$work/${program#*:}" | grep -qixF "$dll" ||
+      fail "${program%%:*}.exe imports $dll before main"
+  done
+done
 
 # Resources.
 wrestool -l "$exe" > "$work/resources"

@@ -8,6 +8,7 @@ import type {
   StabilityCheckResult,
   WifiScanResult,
 } from '../types';
+import { savedElsewhereText } from './labels';
 import { csvData, reportReady, workReportArgs } from './selectors';
 import type { Action, BusyKey, CsvKind, Store } from './state';
 
@@ -145,10 +146,9 @@ export function createActions(
         invoke<SavedReport>(command, args).catch((err: unknown) => {
           throw new Error('レポートを保存できませんでした（保存先: ドキュメント\\korrin-reports）: ' + failureText(err));
         });
-      // Saved elsewhere: both places named, so the worker finds the file and knows which folder refused it.
       const savedText = (saved: SavedReport) =>
         saved.fallbackFrom
-          ? `ドキュメント フォルダー（${saved.fallbackFrom}）に保存できなかったため、レポートを ${saved.path} に保存しました。`
+          ? savedElsewhereText('レポートを', saved.fallbackFrom, saved.path)
           : 'レポートを保存しました: ' + saved.path;
       await run('save', save, (saved) => dispatch({ type: 'reportDone', text: savedText(saved), busy: 'save' }));
     },
@@ -162,7 +162,7 @@ export function createActions(
       dispatch({ type: 'csvStarted', kind });
       try {
         const saved = await invoke<SavedReport>('save_csv', { kind, masked: s.maskReport, data });
-        dispatch({ type: 'csvSaved', kind, path: saved.path });
+        dispatch({ type: 'csvSaved', kind, path: saved.path, fallbackFrom: saved.fallbackFrom });
       } catch (err) {
         dispatch({ type: 'csvFailed', kind, text: 'CSV を保存できませんでした: ' + failureText(err) });
       }

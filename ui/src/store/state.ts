@@ -9,6 +9,7 @@ import type {
   StabilityCheckResult,
   WifiScanResult,
 } from '../types';
+import { savedElsewhereText } from './labels';
 import { PING_SAMPLES_HELD } from './pingFigures';
 
 export type ViewKey = 'diagnosis' | 'wifi' | 'router' | 'lan' | 'command' | 'report';
@@ -164,7 +165,7 @@ export type Action =
   | { type: 'reportDone'; text: string; busy: BusyKey }
   | { type: 'vendorsKnown'; addresses: string[]; vendors: Array<string | null> }
   | { type: 'csvStarted'; kind: CsvKind }
-  | { type: 'csvSaved'; kind: CsvKind; path: string }
+  | { type: 'csvSaved'; kind: CsvKind; path: string; fallbackFrom?: string | null }
   | { type: 'csvFailed'; kind: CsvKind; text: string };
 
 const withBusy = (s: AppState, key: BusyKey | undefined, on: boolean) =>
@@ -292,7 +293,7 @@ function step(s: AppState, a: Action): AppState {
     case 'csvSaved':
       return {
         ...s,
-        message: 'CSV を保存しました: ' + a.path,
+        message: a.fallbackFrom ? savedElsewhereText('CSV を', a.fallbackFrom, a.path) : 'CSV を保存しました: ' + a.path,
         linesAt: `csv-${a.kind}`,
         csv: { ...s.csv, [a.kind]: idleCsv },
       };
