@@ -6,6 +6,7 @@
 //   (cd ui && npm ci && npm run build)
 //   node tests/e2e/visit.test.mjs
 //   KORRIN_CLI=build/linux/bin/korrin-cli node tests/e2e/visit.test.mjs   (stand-ins first on PATH, inside unshare -n)
+//   tests/e2e/visit.sh build/linux   (the same, with a way out for the pictures' internet check)
 //
 // With KORRIN_CLI the pictures of the office and the location-off site come
 // from korrin-cli's answers, else from scripted ones; and the office site
