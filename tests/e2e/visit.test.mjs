@@ -6,11 +6,14 @@
 //   (cd ui && npm ci && npm run build)
 //   node tests/e2e/visit.test.mjs
 //   KORRIN_CLI=build/linux/bin/korrin-cli node tests/e2e/visit.test.mjs   (stand-ins first on PATH, inside unshare -n)
+//   tests/e2e/visit.sh build/linux   (the same, with a way out for the pictures' internet check)
 //
 // With KORRIN_CLI the pictures of the office and the location-off site come
-// from korrin-cli's answers, else from scripted ones. Pictures go to
+// from korrin-cli's answers, else from scripted ones; and the office site
+// with a name lookup of KORRIN_LOOKUP_MS (default 5000) shows its first items
+// while the lookup runs, the times printed. Pictures go to
 // $KORRIN_VISIT_SHOTS (default docs/screenshots). Exits 1 when a check fails.
-import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { cp, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -375,6 +378,71 @@ await check('pictures: the office and a failing site', async () => {
     await picture('failing', (c, a) => sampleAnswer(c, a));
   }
 });
+
+// The office site whose name lookup takes `lookupMs`, through korrin-cli's
+// progress: the router and address items are on the page while the lookup
+// still runs. Times are taken in the page, from the click to the first frame
+// that shows each row.
+async function slowLookup(lookupMs) {
+  const site = path.join(work, 'slow-lookup');
+  await cp(path.join(sites, 'office'), site, { recursive: true });
+  const rules = await readFile(path.join(site, 'rules'), 'utf8');
+  await writeFile(path.join(site, 'rules'), `powershell | Resolve-DnsName | 0 | dns-resolve.txt | - | ${lookupMs}\n${rules}`);
+  const faults = [];
+  const env = { ...process.env, KORRIN_STANDIN_SITE: site, USERPROFILE: path.join(work, 'slow-lookup-profile') };
+  const siteHost = await startHost({
+    root: distDir,
+    answer: (c, a, progress) => cliAnswer(cli, c, a, env, progress),
+    onCall: (_c, a) => a.fault && faults.push(a.error),
+  });
+  let ctx;
+  try {
+    ctx = await launchPage(path.join(work, 'profile-slow-lookup'), faults);
+    const page = ctx.pages()[0] ?? (await ctx.newPage());
+    await page.goto(siteHost.url);
+    await page.locator('.app-shell').waitFor();
+    await page.evaluate(() => {
+      const seen = (window.__seen = {});
+      document.addEventListener(
+        'click',
+        () => {
+          const start = performance.now();
+          const look = () => {
+            const at = Math.round(performance.now() - start);
+            for (const row of document.querySelectorAll('.progress-row.done .cell-title')) seen[row.textContent] ??= at;
+            if (document.querySelector('.verdict')) seen.verdict = at;
+            else requestAnimationFrame(look);
+          };
+          requestAnimationFrame(look);
+        },
+        { capture: true, once: true },
+      );
+    });
+    await page.getByRole('button', { name: '診断開始', exact: true }).click();
+    await page.locator('.verdict').waitFor({ timeout: lookupMs + 60_000 });
+    const seen = await page.evaluate(() => window.__seen);
+    console.log(
+      `     lookup ${lookupMs} ms: router ${seen['ルーター']} ms, address ${seen['IP アドレス']} ms, ` +
+        `lookup item ${seen['DNS 名前解決'] ?? seen.verdict} ms, answer ${seen.verdict} ms after the click`,
+    );
+    // The lookup's row and the answer may arrive in one frame.
+    const lookedUp = seen['DNS 名前解決'] ?? seen.verdict;
+    expectTrue(lookedUp >= lookupMs, `the lookup's item before the lookup ended: ${JSON.stringify(seen)}`);
+    // Well inside the lookup, so they did not wait for it.
+    for (const title of ['ルーター', 'IP アドレス']) {
+      expectTrue(seen[title] !== undefined && seen[title] < lookupMs / 2, `${title} not shown while the lookup ran: ${JSON.stringify(seen)}`);
+    }
+    expectEqual(faults, [], 'host faults');
+  } finally {
+    await ctx?.close().catch(() => {});
+    await siteHost.close();
+  }
+}
+if (cli !== '') {
+  await check('a slow name lookup: the router and address items are shown while it runs', () =>
+    slowLookup(Number(process.env.KORRIN_LOOKUP_MS ?? 5000)),
+  );
+}
 await rm(work, { recursive: true, force: true });
 
 console.log(failures.length === 0 ? `all visit checks passed; screenshots in ${shots}` : `${failures.length} visit check(s) failed`);

@@ -29,6 +29,24 @@ describe('command view', () => {
     expect(container.querySelector('.stability-result')).not.toBeNull();
   });
 
+  it('names the target of its result, and says so when the input has since changed', () => {
+    const target = () => document.querySelector('.result-target');
+    // The run asked for the router (blank input); the answer named it.
+    const ran = { view: 'command' as const, pingSamples: [sample(1, true, 5)], pingTarget: '192.168.1.1', pingAsked: '' };
+    for (const [pingInput, text, className] of [
+      ['', '対象: 192.168.1.1', 'result-target'],
+      ['  ', '対象: 192.168.1.1', 'result-target'],
+      ['10.0.0.5', '対象: 192.168.1.1（入力中の 10.0.0.5 の結果ではありません）', 'result-target stale'],
+    ]) {
+      const { unmount } = renderApp(pendingInvoke().invoke, { ...ran, pingInput });
+      expect([target()?.textContent, target()?.className]).toEqual([text, className]);
+      unmount();
+    }
+    // A typed target, then the field emptied: the router is what it would ask now.
+    renderApp(pendingInvoke().invoke, { ...ran, pingTarget: '10.0.0.5', pingAsked: '10.0.0.5', pingInput: '' });
+    expect(target()?.textContent).toBe('対象: 10.0.0.5（入力中の ルーター の結果ではありません）');
+  });
+
   it('shows 確認中 as target until the first answer', () => {
     renderApp(pendingInvoke().invoke, { view: 'command', pingSamples: [sample(1, false, 1000)], pingTarget: '' });
     expect(screen.getByText('確認中')).toBeTruthy();
