@@ -403,6 +403,7 @@ async function slowLookup(lookupMs) {
     await page.locator('.app-shell').waitFor();
     await page.evaluate(() => {
       const seen = (window.__seen = {});
+      const running = (window.__running = new Set());
       document.addEventListener(
         'click',
         () => {
@@ -410,6 +411,7 @@ async function slowLookup(lookupMs) {
           const look = () => {
             const at = Math.round(performance.now() - start);
             for (const row of document.querySelectorAll('.progress-row.done .cell-title')) seen[row.textContent] ??= at;
+            for (const row of document.querySelectorAll('.progress-row.running .cell-title')) running.add(row.textContent);
             if (document.querySelector('.verdict')) seen.verdict = at;
             else requestAnimationFrame(look);
           };
@@ -432,6 +434,11 @@ async function slowLookup(lookupMs) {
     for (const title of ['ルーター', 'IP アドレス']) {
       expectTrue(seen[title] !== undefined && seen[title] < lookupMs / 2, `${title} not shown while the lookup ran: ${JSON.stringify(seen)}`);
     }
+    // A running row is named as its item will be.
+    const running = await page.evaluate(() => [...window.__running]);
+    const titles = await page.locator('.diagnosis-row .cell-title').allTextContents();
+    expectTrue(running.includes('DNS 名前解決'), `the lookup was not named while it ran: ${JSON.stringify(running)}`);
+    expectEqual(running.filter((t) => !titles.includes(t)), [], 'running rows named unlike any item');
     expectEqual(faults, [], 'host faults');
   } finally {
     await ctx?.close().catch(() => {});

@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'preact/hooks';
 import { changeSince, statusClass, statusWord } from '../status';
 import { useApp } from '../store/context';
-import { DIAGNOSIS_IDS } from '../store/labels';
+import { DIAGNOSIS_CHECKS, DIAGNOSIS_IDS } from '../store/labels';
 import { ranAtText, selectedItem, verdict, worstItem } from '../store/selectors';
 import type { AppState } from '../store/state';
 import type { DiagnosticResult } from '../types';
@@ -50,7 +50,7 @@ function ProgressList({ progress }: { progress: DiagnosticResult[] }) {
         ) : (
           <div key={i} role="listitem" class="progress-row running">
             <span class="dot running" aria-hidden="true" />
-            <span class="cell cell-title">{`項目 ${i + 1}`}</span>
+            <span class="cell cell-title">{DIAGNOSIS_CHECKS[i]?.title ?? `項目 ${i + 1}`}</span>
             <span class="cell cell-status">確認中</span>
           </div>
         ),
@@ -162,7 +162,7 @@ export function DiagnosisView() {
 
   return (
     <section class="view-panel diagnosis-view" aria-labelledby="view-diagnosis">
-      <SectionHeading id="view-diagnosis" title="基本診断" note={results.length > 0 ? `${results.length} 件` : '未実行'} />
+      <SectionHeading id="view-diagnosis" title="基本診断" note={results.length > 0 ? `${results.length} 件` : busy ? '診断中' : '未実行'} />
       <div class="toolbar-row">
         <button type="button" class="button" disabled={busy} onClick={() => void actions.startDiagnosis()}>
           {busy ? '診断中…' : '診断開始'}

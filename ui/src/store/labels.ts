@@ -22,7 +22,19 @@ export const WORK_REPORT_SECTIONS: ReadonlyArray<{ key: Exclude<keyof WorkReport
 ];
 
 // The diagnosis' items in the native order, for the rows of a run in progress.
-export const DIAGNOSIS_IDS = ['adapter', 'ip-config', 'gateway', 'dns', 'wifi', 'gateway-ping', 'dns-resolve', 'internet-reachability'];
+// The diagnosis' checks in the order of its answer, with the titles the
+// native side gives their items: a run in progress names what it is waiting for.
+export const DIAGNOSIS_CHECKS = [
+  { id: 'adapter', title: 'ネットワーク接続' },
+  { id: 'ip-config', title: 'IP アドレス' },
+  { id: 'gateway', title: 'ルーター' },
+  { id: 'dns', title: 'DNS' },
+  { id: 'wifi', title: 'Wi-Fi 状態' },
+  { id: 'gateway-ping', title: 'ルーター疎通' },
+  { id: 'dns-resolve', title: 'DNS 名前解決' },
+  { id: 'internet-reachability', title: 'インターネット到達性' },
+];
+export const DIAGNOSIS_IDS = DIAGNOSIS_CHECKS.map((c) => c.id);
 
 export const WIFI_IDS = ['wifi'];
 export const ROUTER_IDS = ['gateway', 'gateway-ping'];
