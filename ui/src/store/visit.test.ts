@@ -28,6 +28,7 @@ const visit: AppState = {
   autoRefresh: true,
   monitor: true,
   history: [{ time: '10:00:00', signal: '80%', channel: '6', radioType: 'n' }],
+  lastFreshScanAt: 1_797_500_000_000,
   pingInput: '192.168.1.40',
   pingRunning: true,
   pingRun: 3,

@@ -51,6 +51,7 @@ const SAVED: { [K in keyof AppState]?: Check } = {
   autoRefresh: bool,
   monitor: bool,
   history: arrayOf(shape(texts('time', 'signal', 'channel', 'radioType'))),
+  lastFreshScanAt: num,
   pingInput: str,
   pingRunning: bool,
   pingTarget: str,
