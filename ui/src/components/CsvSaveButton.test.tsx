@@ -78,6 +78,21 @@ describe('CSV 保存', () => {
     }
   });
 
+  it('names both folders when the file went to the fallback folder', async () => {
+    const fake = pendingInvoke();
+    const { container, store } = renderApp(fake.invoke, { view: 'lan', lan });
+    fireEvent.click(csvButton(container, 'lan'));
+    fake.of('save_csv')[0].resolve({
+      path: 'C:\\Users\\w\\AppData\\Local\\korrin\\reports\\korrin-lan-20261217-140305.csv',
+      fallbackFrom: 'C:\\Users\\w\\Documents\\korrin-reports',
+    });
+    await waitFor(() => expect(store.getState().csv.lan.busy).toBe(false));
+    expect(screen.getByRole('status').textContent).toBe(
+      'ドキュメント フォルダー（C:\\Users\\w\\Documents\\korrin-reports）に保存できなかったため、' +
+        'CSV を C:\\Users\\w\\AppData\\Local\\korrin\\reports\\korrin-lan-20261217-140305.csv に保存しました。',
+    );
+  });
+
   it('shows a failure beside its own button, not in the error line, and clears it on the next try', async () => {
     const fake = pendingInvoke();
     const { container, store } = renderApp(fake.invoke, { view: 'lan', lan, port, message: 'old' });

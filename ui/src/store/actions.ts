@@ -9,7 +9,7 @@ import type {
   WifiScanResult,
 } from '../types';
 import { csvData, reportReady, workReportArgs } from './selectors';
-import type { Action, BusyKey, CsvKind, Store } from './state';
+import { savedText, type Action, type BusyKey, type CsvKind, type Store } from './state';
 
 export type WriteClipboard = (text: string) => Promise<void>;
 
@@ -145,12 +145,7 @@ export function createActions(
         invoke<SavedReport>(command, args).catch((err: unknown) => {
           throw new Error('レポートを保存できませんでした（保存先: ドキュメント\\korrin-reports）: ' + failureText(err));
         });
-      // Saved elsewhere: both places named, so the worker finds the file and knows which folder refused it.
-      const savedText = (saved: SavedReport) =>
-        saved.fallbackFrom
-          ? `ドキュメント フォルダー（${saved.fallbackFrom}）に保存できなかったため、レポートを ${saved.path} に保存しました。`
-          : 'レポートを保存しました: ' + saved.path;
-      await run('save', save, (saved) => dispatch({ type: 'reportDone', text: savedText(saved), busy: 'save' }));
+      await run('save', save, (saved) => dispatch({ type: 'reportDone', text: savedText('レポートを', saved), busy: 'save' }));
     },
 
     // What the view holds, masked as the report setting says; the failure
@@ -162,7 +157,7 @@ export function createActions(
       dispatch({ type: 'csvStarted', kind });
       try {
         const saved = await invoke<SavedReport>('save_csv', { kind, masked: s.maskReport, data });
-        dispatch({ type: 'csvSaved', kind, path: saved.path });
+        dispatch({ type: 'csvSaved', kind, path: saved.path, fallbackFrom: saved.fallbackFrom });
       } catch (err) {
         dispatch({ type: 'csvFailed', kind, text: 'CSV を保存できませんでした: ' + failureText(err) });
       }
