@@ -15,7 +15,7 @@ namespace {
 
 struct Kind {
   std::string_view name;
-  // The 種類 row: the work report's heading of the same section.
+  // The 種類 row: the page's name of the same work-report section.
   std::string_view title;
 };
 
@@ -23,7 +23,7 @@ constexpr std::array<Kind, 5> kKinds = {{
     {"ping", "継続 ping"},
     {"stability", "ルーター安定性"},
     {"wifi", "周辺 Wi-Fi"},
-    {"lan", "LAN 機器"},
+    {"lan", "LAN 端末"},
     {"ports", "ポート確認"},
 }};
 static_assert(kKinds.size() == std::variant_size_v<CsvData>);
@@ -58,8 +58,9 @@ std::string time_cell(const LocalTime& t) {
   return text;
 }
 
-// The cells of the records: identifying fields masked whole, free texts
-// masked when they hold an address, vendors by the registry.
+// The cells of the records: identifying fields masked whole, every other
+// text masked when it holds an address (as the reports print them), vendors
+// by the registry.
 struct Cells {
   bool masked;
   const VendorOf& vendor_of;
@@ -82,52 +83,80 @@ CsvCell taken_at(const PingSample& s) {
   return CsvCell::of_text(time_cell(local_time_at(at)));
 }
 
+// A number as written; any other value as a text cell.
+CsvCell number_cell(std::string_view value, const Cells& cells) {
+  const CsvCell number = CsvCell::number_or_text(value);
+  return number.number ? number : cells.text(value);
+}
+
 // "85%" is the number 85; a value that is no number stays as printed.
-CsvCell signal_cell(std::string_view signal) {
+CsvCell signal_cell(std::string_view signal, const Cells& cells) {
   std::string_view digits = signal;
   if (digits.ends_with('%')) digits.remove_suffix(1);
   const CsvCell number = CsvCell::number_or_text(digits);
-  return number.number ? number : CsvCell::of_text(signal);
+  return number.number ? number : cells.text(signal);
+}
+
+CsvCell optional_number(const std::optional<std::uint64_t>& value) {
+  return value ? CsvCell::of_number(*value) : CsvCell{};
 }
 
 void sample_rows(std::vector<CsvRow>& rows, const std::vector<PingSample>& samples, const Cells& cells) {
   rows.push_back({CsvCell::of_text("回"), CsvCell::of_text("時刻"), CsvCell::of_text("結果"),
                   CsvCell::of_text("応答時間(ms)"), CsvCell::of_text("メッセージ")});
   for (const auto& s : samples) {
-    // Sequence 0 is the placeholder of a series that could not run.
+    // Sequence 0 is the placeholder of a series that could not run. The
+    // reply's own time, as the page and the figures show it (a reply under
+    // 1 ms is 0); empty without a reply or a readable time. The attempt's
+    // whole time (elapsedMs) holds the tool's start-up and is left out.
     rows.push_back({s.sequence == 0 ? CsvCell{} : CsvCell::of_number(s.sequence), taken_at(s),
-                    CsvCell::of_text(s.success ? "応答あり" : "応答なし"), CsvCell::of_number(s.elapsed_ms),
-                    cells.text(s.message)});
+                    CsvCell::of_text(s.success ? "応答あり" : "応答なし"),
+                    s.success ? optional_number(s.reply_ms) : CsvCell{}, cells.text(s.message)});
   }
 }
 
-// The target of the 対象 row and the table, per kind.
+// The target of the 対象 row, the kind's own rows of the first section, and
+// the table, per kind.
 struct Table {
   std::string target;
+  std::vector<CsvRow> head;
   std::vector<CsvRow> rows;
 };
 
 Table table_of(const ContinuousPing& p, const Cells& cells) {
-  Table t{p.target, {}};
+  Table t{p.target, {}, {}};
   sample_rows(t.rows, p.samples, cells);
   return t;
 }
 
 Table table_of(const StabilityCheckResult& r, const Cells& cells) {
-  Table t{r.target, {}};
+  Table t{r.target, {}, {}};
   sample_rows(t.rows, r.samples, cells);
   return t;
 }
 
 Table table_of(const WifiScanResult& r, const Cells& cells) {
   Table t;
+  // The list holds the strongest up to its cap: how many were seen says
+  // whether the rows are all of them.
+  const std::uint64_t listed = r.networks.size();
+  CsvRow seen = {CsvCell::of_text("確認した件数"), CsvCell::of_number(std::max(r.total_seen, listed))};
+  if (r.total_seen > listed) seen.push_back(CsvCell::of_text("信号の強い " + std::to_string(listed) + " 件を記載"));
+  t.head.push_back(std::move(seen));
+  // 接続 marks the PC's own access point as the view does; 確認(秒前) is how
+  // long before the survey the system last saw it (empty where the listing
+  // does not say).
   t.rows.push_back({CsvCell::of_text("SSID"), CsvCell::of_text("BSSID"), CsvCell::of_text("ベンダー"),
                     CsvCell::of_text("信号(%)"), CsvCell::of_text("チャンネル"), CsvCell::of_text("帯域"),
-                    CsvCell::of_text("規格"), CsvCell::of_text("認証")});
+                    CsvCell::of_text("規格"), CsvCell::of_text("認証"), CsvCell::of_text("接続"),
+                    CsvCell::of_text("確認(秒前)")});
+  const std::string connected = ascii_lower(r.connected_bssid.value_or(""));
   for (const auto& n : r.networks) {
-    t.rows.push_back({cells.id(n.ssid), cells.id(n.bssid), cells.vendor(n.bssid), signal_cell(n.signal),
-                      CsvCell::number_or_text(n.channel), CsvCell::of_text(n.band), CsvCell::of_text(n.radio_type),
-                      CsvCell::of_text(n.authentication)});
+    const bool is_connected = !connected.empty() && ascii_lower(n.bssid) == connected;
+    t.rows.push_back({cells.id(n.ssid), cells.id(n.bssid), cells.vendor(n.bssid), signal_cell(n.signal, cells),
+                      number_cell(n.channel, cells), cells.text(n.band), cells.text(n.radio_type),
+                      cells.text(n.authentication), CsvCell::of_text(is_connected ? "接続中" : ""),
+                      optional_number(n.age_seconds)});
   }
   return t;
 }
@@ -138,18 +167,18 @@ Table table_of(const LanNeighborsResult& r, const Cells& cells) {
                     CsvCell::of_text("種類"), CsvCell::of_text("インターフェイス")});
   for (const auto& d : r.devices) {
     t.rows.push_back({cells.id(d.ip_address), cells.id(d.mac_address), cells.vendor(d.mac_address),
-                      CsvCell::of_text(d.entry_type), cells.id(d.interface)});
+                      cells.text(d.entry_type), cells.id(d.interface)});
   }
   return t;
 }
 
-Table table_of(const PortCheckResult& r, const Cells&) {
-  Table t{r.target, {}};
+Table table_of(const PortCheckResult& r, const Cells& cells) {
+  Table t{r.target, {}, {}};
   t.rows.push_back({CsvCell::of_text("ポート"), CsvCell::of_text("サービス"), CsvCell::of_text("結果"),
                     CsvCell::of_text("所要時間(ms)")});
   for (const auto& p : r.ports) {
-    t.rows.push_back({CsvCell::of_number(std::uint64_t{p.port}), CsvCell::of_text(p.label),
-                      CsvCell::of_text(p.status), CsvCell::of_number(p.elapsed_ms)});
+    t.rows.push_back({CsvCell::of_number(std::uint64_t{p.port}), cells.text(p.label), cells.text(p.status),
+                      CsvCell::of_number(p.elapsed_ms)});
   }
   return t;
 }
@@ -183,8 +212,9 @@ std::string build_csv_text(const CsvInput& input, const LocalTime& created, std:
       {CsvCell::of_text("PC 名"),
        CsvCell::of_text(input.masked ? std::string(kMaskText) : non_blank_or(pc_name, "未取得"))},
       {CsvCell::of_text("作成日時"), CsvCell::of_text(time_cell(created))},
-      {},
   };
+  rows.insert(rows.end(), std::make_move_iterator(table.head.begin()), std::make_move_iterator(table.head.end()));
+  rows.emplace_back();
   rows.insert(rows.end(), std::make_move_iterator(table.rows.begin()), std::make_move_iterator(table.rows.end()));
   return csv_document(rows);
 }

@@ -38,12 +38,13 @@ struct CsvInput {
 // "ping", "stability", "wifi", "lan" or "ports".
 std::string_view csv_kind_name(const CsvData& data);
 
-// The file: 種類, 対象, PC 名 and 作成日時 rows, an empty row, the header row
-// and one row per sample, access point, device or port. Times are local
-// ("2026-12-17 14:03:05"); a sample's 時刻 is empty without its takenAt.
+// The file: 種類, 対象, PC 名 and 作成日時 rows (the survey's 確認した件数
+// after them), an empty row, the header row and one row per sample, access
+// point, device or port. Times are local ("2026-12-17 14:03:05"); a sample's
+// 時刻 is empty without its takenAt, its 応答時間(ms) without a reply time.
 // With `input.masked`, SSID, BSSID, MAC and IPv4 addresses, interfaces,
-// targets and the PC name become kMaskText, and a message holding an address
-// does too (mask_value, as in the reports); vendors stay.
+// targets and the PC name become kMaskText, and any other text holding an
+// address does too (mask_value, as in the reports); vendors stay.
 std::string build_csv_text(const CsvInput& input, const LocalTime& created, std::string_view pc_name,
                            const VendorOf& vendor_of = {});
 

@@ -33,7 +33,24 @@ let refuseNext = '';
 const work = await mkdtemp(path.join(os.tmpdir(), 'korrin-e2e-csv-'));
 const env = { ...process.env, USERPROFILE: path.join(work, 'profile'), TZ: 'Asia/Tokyo' };
 
+// The survey as the system's API gives it: ages, the PC's own access point
+// (in the other letter case), and more seen than the list holds.
+function survey() {
+  const answered = sampleAnswer('scan_nearby_wifi');
+  const networks = answered.value.networks.map((n, i) => ({ ...n, ageSeconds: i === 1 ? 75 : 0 }));
+  return { ...answered, value: { ...answered.value, networks, connectedBssid: 'AA:BB:CC:00:11:22', totalSeen: 40 } };
+}
+
+// A ping whose attempt took longer than its reply, as a tool's start-up makes it.
+function pingOnce(args) {
+  const answered = sampleAnswer('ping_once', args);
+  const { sample } = answered.value;
+  return { ...answered, value: { ...answered.value, sample: { ...sample, elapsedMs: sample.elapsedMs + 5 } } };
+}
+
 async function answer(command, args) {
+  if (command === 'scan_nearby_wifi') return survey();
+  if (command === 'ping_once') return pingOnce(args);
   if (command !== 'save_csv') return sampleAnswer(command, args);
   saves.push(args);
   if (refuseNext === args.kind) {
@@ -94,7 +111,10 @@ try {
       const lines = text.split('\r\n');
       expectEqual(lines.slice(0, 2), ['種類,継続 ping', '対象,[マスク済み]'], 'first rows');
       expectEqual(lines[5], '回,時刻,結果,応答時間(ms),メッセージ', 'header row');
-      expectTrue(/^1,\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,応答あり,\d+,/.test(lines[6]), `first sample ${lines[6]}`);
+      // The reply's own time (replyMs), not the attempt's.
+      const first = args.data.samples[0];
+      expectEqual(lines[6].split(',').slice(2, 4), first.success ? ['応答あり', String(first.replyMs)] : ['応答なし', ''], `first sample ${lines[6]}`);
+      expectTrue(/^1,\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,/.test(lines[6]), `first sample's time ${lines[6]}`);
     }
   });
 
@@ -114,9 +134,13 @@ try {
     await button('自動更新を止める').click();
     const { args, text } = await saveOnce('wifi');
     expectEqual(args.data.networks.length, 4, 'networks');
+    expectEqual([args.data.connectedBssid, args.data.totalSeen], ['AA:BB:CC:00:11:22', 40], 'link and count sent');
     if (cli !== '') {
-      expectEqual(text.split('\r\n')[5], 'SSID,BSSID,ベンダー,信号(%),チャンネル,帯域,規格,認証', 'header row');
-      expectTrue(text.includes(',88,36,5 GHz,802.11ax,WPA2-Personal\r\n'), 'signal as a number');
+      const lines = text.split('\r\n');
+      expectEqual(lines[4], '確認した件数,40,信号の強い 4 件を記載', 'count row');
+      expectEqual(lines[6], 'SSID,BSSID,ベンダー,信号(%),チャンネル,帯域,規格,認証,接続,確認(秒前)', 'header row');
+      expectTrue(text.includes(',88,36,5 GHz,802.11ax,WPA2-Personal,接続中,0\r\n'), 'signal as a number, the connected mark');
+      expectTrue(text.includes(',71,6,2.4 GHz,802.11n,WPA2-Personal,,75\r\n'), 'age of another');
     }
   });
 

@@ -98,8 +98,14 @@ TEST(CsvDocument, ByteOrderMarkCommasAndCrLf) {
             "a,\"b,c\"\r\n\r\n,7,\r\n");
 }
 
-json sample(std::uint64_t sequence, bool success, std::uint64_t ms, const std::string& message) {
-  return {{"sequence", sequence}, {"success", success}, {"elapsedMs", ms}, {"message", message}};
+// The attempt's whole time `ms`, and the reply's own time when there is one.
+json sample(std::uint64_t sequence, bool success, std::uint64_t ms, const std::string& message,
+            std::optional<std::uint64_t> reply = std::nullopt) {
+  return {{"sequence", sequence},
+          {"success", success},
+          {"elapsedMs", ms},
+          {"message", message},
+          {"replyMs", reply ? json(*reply) : json(nullptr)}};
 }
 json taken(json s, std::uint64_t at) {
   s["takenAt"] = at;
@@ -109,12 +115,14 @@ json taken(json s, std::uint64_t at) {
 json ping_json() {
   return {{"target", "10.20.30.40"},
           {"samples",
-           {taken(sample(1, true, 1, "応答あり"), kTakenAt),
+           {taken(sample(1, true, 31, "応答あり", 1), kTakenAt),
             taken(sample(2, false, 1000, "10.20.30.40 から応答なし"), kTakenAt + 1500),
-            sample(3, true, 2, "=cmd|' /C calc'!A0"),
-            taken(sample(4, true, 3, "応答あり"), 18446744073709551615ull),
-            // Year 5138: past the clock's range with nanosecond ticks (2262).
-            taken(sample(5, true, 3, "応答あり"), 100000000000000ull)}}};
+            sample(3, true, 32, "=cmd|' /C calc'!A0", 2),
+            // A reply under 1 ms.
+            taken(sample(4, true, 33, "応答あり", 0), 18446744073709551615ull),
+            // Year 5138: past the clock's range with nanosecond ticks (2262);
+            // a reply whose time could not be read.
+            taken(sample(5, true, 33, "応答あり"), 100000000000000ull)}}};
 }
 json stability_json() {
   return {{"target", "192.168.10.1"},
@@ -122,7 +130,8 @@ json stability_json() {
           {"received", 1},
           {"lossPercent", 50},
           {"averageMs", 10},
-          {"samples", {sample(1, true, 10, "応答あり"), sample(2, false, 2000, "192.168.10.1 から応答がありません")}}};
+          {"samples",
+           {sample(1, true, 45, "応答あり", 10), sample(2, false, 2000, "192.168.10.1 から応答がありません")}}};
 }
 // The answer when there is no gateway: one placeholder sample.
 json stability_not_run_json() {
@@ -138,15 +147,32 @@ json network(const std::string& ssid, const std::string& bssid, const std::strin
   return {{"ssid", ssid},   {"bssid", bssid},          {"signal", signal},
           {"channel", channel}, {"band", band}, {"radioType", "802.11ax"}, {"authentication", "WPA2-Personal"}};
 }
+json aged(json n, std::uint64_t seconds) {
+  n["ageSeconds"] = seconds;
+  return n;
+}
+// The survey as the tools' listing gives it: no ages, no link, no count
+// before the cap (a page of before those keys sends the same).
 json wifi_json() {
+  json last = network("", "00:00:5e:00:53:01", "7 %", "149", "5 GHz");
+  last["authentication"] = "WPA2 (192.168.0.1)";
   return {{"count", 4},
           {"networks",
            {network("会議室-5G", "0a:1b:2c:3d:4e:5f", "85%", "36", "5 GHz"),
             network("=HYPERLINK(\"http://x\",\"y\")", "00-11-22-33-44-55", "不明", "6", "2.4 GHz"),
-            network("Café 📶, 2F\r\n", "aa:bb:cc:dd:ee:ff", "100%", "", "2.4 GHz"),
-            network("", "00:00:5e:00:53:01", "7 %", "149", "5 GHz")}},
+            network("Café 📶, 2F\r\n", "aa:bb:cc:dd:ee:ff", "100%", "", "2.4 GHz"), last}},
           {"channelSummary", json::array()},
           {"message", "周辺 Wi-Fi 情報を読み取りました。"}};
+}
+// Through the system's API: ages, the connected access point (its BSSID in
+// the other letter case), and 40 seen before the list was cut.
+json wifi_api_json() {
+  json r = wifi_json();
+  r["networks"][0] = aged(r["networks"][0], 0);
+  r["networks"][1] = aged(r["networks"][1], 75);
+  r["connectedBssid"] = "0A:1B:2C:3D:4E:5F";
+  r["totalSeen"] = 40;
+  return r;
 }
 json lan_json() {
   return {{"count", 2},
@@ -161,7 +187,7 @@ json ports_json() {
   return {{"target", "192.168.10.1"},
           {"checkedCount", 2},
           {"ports",
-           {{{"port", 22}, {"label", "SSH"}, {"open", false}, {"status", "閉じている、または応答がありません"},
+           {{{"port", 22}, {"label", "SSH 192.168.10.1"}, {"open", false}, {"status", "閉じている、または応答がありません"},
              {"elapsedMs", 700}},
             {{"port", 80}, {"label", "Web"}, {"open", true}, {"status", "開いている可能性があります"},
              {"elapsedMs", 1}}}},
@@ -181,14 +207,16 @@ std::string csv_of(std::string_view kind, const json& data, bool masked) {
   return build_csv_text({masked, std::move(decoded).value()}, kCreated, "FIELD-PC01", kRegistry);
 }
 
-// The first section as every file has it, then the header row.
-std::string head(const char* kind, const char* target, bool masked, const char* header) {
+// The first section as every file has it (and the kind's own rows), then
+// the header row.
+std::string head(const char* kind, const char* target, bool masked, const char* header, const char* own = "") {
   return std::string("\xEF\xBB\xBF") + "種類," + kind + "\r\n対象," + target + "\r\nPC 名," +
-         (masked ? "[マスク済み]" : "FIELD-PC01") + "\r\n作成日時,2026-12-16 21:57:38\r\n\r\n" + header + "\r\n";
+         (masked ? "[マスク済み]" : "FIELD-PC01") + "\r\n作成日時,2026-12-16 21:57:38\r\n" + own + "\r\n" + header +
+         "\r\n";
 }
 
 constexpr const char* kSampleHeader = "回,時刻,結果,応答時間(ms),メッセージ";
-constexpr const char* kWifiHeader = "SSID,BSSID,ベンダー,信号(%),チャンネル,帯域,規格,認証";
+constexpr const char* kWifiHeader = "SSID,BSSID,ベンダー,信号(%),チャンネル,帯域,規格,認証,接続,確認(秒前)";
 constexpr const char* kLanHeader = "IP アドレス,MAC アドレス,ベンダー,種類,インターフェイス";
 constexpr const char* kPortHeader = "ポート,サービス,結果,所要時間(ms)";
 
@@ -203,50 +231,62 @@ TEST(CsvText, EachKindPlainAndMasked) {
       {"ping", ping_json(), false,
        head("継続 ping", "10.20.30.40", false, kSampleHeader) +
            "1,2026-12-16 21:57:38,応答あり,1,応答あり\r\n"
-           "2,2026-12-16 21:57:39,応答なし,1000,10.20.30.40 から応答なし\r\n"
+           "2,2026-12-16 21:57:39,応答なし,,10.20.30.40 から応答なし\r\n"
            "3,,応答あり,2,'=cmd|' /C calc'!A0\r\n"
-           "4,,応答あり,3,応答あり\r\n5,,応答あり,3,応答あり\r\n"},
+           "4,,応答あり,0,応答あり\r\n5,,応答あり,,応答あり\r\n"},
       {"ping", ping_json(), true,
        head("継続 ping", "[マスク済み]", true, kSampleHeader) +
            "1,2026-12-16 21:57:38,応答あり,1,応答あり\r\n"
-           "2,2026-12-16 21:57:39,応答なし,1000,[マスク済み]\r\n"
+           "2,2026-12-16 21:57:39,応答なし,,[マスク済み]\r\n"
            "3,,応答あり,2,'=cmd|' /C calc'!A0\r\n"
-           "4,,応答あり,3,応答あり\r\n5,,応答あり,3,応答あり\r\n"},
+           "4,,応答あり,0,応答あり\r\n5,,応答あり,,応答あり\r\n"},
       {"stability", stability_json(), false,
        head("ルーター安定性", "192.168.10.1", false, kSampleHeader) +
-           "1,,応答あり,10,応答あり\r\n2,,応答なし,2000,192.168.10.1 から応答がありません\r\n"},
+           "1,,応答あり,10,応答あり\r\n2,,応答なし,,192.168.10.1 から応答がありません\r\n"},
       {"stability", stability_json(), true,
        head("ルーター安定性", "[マスク済み]", true, kSampleHeader) +
-           "1,,応答あり,10,応答あり\r\n2,,応答なし,2000,[マスク済み]\r\n"},
+           "1,,応答あり,10,応答あり\r\n2,,応答なし,,[マスク済み]\r\n"},
       {"stability", stability_not_run_json(), true,
        head("ルーター安定性", "", true, kSampleHeader) +
-           ",,応答なし,0,デフォルトゲートウェイが取得できないため実行できません。\r\n"},
+           ",,応答なし,,デフォルトゲートウェイが取得できないため実行できません。\r\n"},
       {"wifi", wifi_json(), false,
-       head("周辺 Wi-Fi", "", false, kWifiHeader) +
-           "会議室-5G,0a:1b:2c:3d:4e:5f,\"Example Networks, Inc.\",85,36,5 GHz,802.11ax,WPA2-Personal\r\n"
-           "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",00-11-22-33-44-55,,不明,6,2.4 GHz,802.11ax,WPA2-Personal\r\n"
-           "\"Café 📶, 2F\r\n\",aa:bb:cc:dd:ee:ff,,100,,2.4 GHz,802.11ax,WPA2-Personal\r\n"
-           ",00:00:5e:00:53:01,,7 %,149,5 GHz,802.11ax,WPA2-Personal\r\n"},
+       head("周辺 Wi-Fi", "", false, kWifiHeader, "確認した件数,4\r\n") +
+           "会議室-5G,0a:1b:2c:3d:4e:5f,\"Example Networks, Inc.\",85,36,5 GHz,802.11ax,WPA2-Personal,,\r\n"
+           "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",00-11-22-33-44-55,,不明,6,2.4 GHz,802.11ax,WPA2-Personal,,\r\n"
+           "\"Café 📶, 2F\r\n\",aa:bb:cc:dd:ee:ff,,100,,2.4 GHz,802.11ax,WPA2-Personal,,\r\n"
+           ",00:00:5e:00:53:01,,7 %,149,5 GHz,802.11ax,WPA2 (192.168.0.1),,\r\n"},
       {"wifi", wifi_json(), true,
-       head("周辺 Wi-Fi", "", true, kWifiHeader) +
-           "[マスク済み],[マスク済み],\"Example Networks, Inc.\",85,36,5 GHz,802.11ax,WPA2-Personal\r\n"
-           "[マスク済み],[マスク済み],,不明,6,2.4 GHz,802.11ax,WPA2-Personal\r\n"
-           "[マスク済み],[マスク済み],,100,,2.4 GHz,802.11ax,WPA2-Personal\r\n"
-           ",[マスク済み],,7 %,149,5 GHz,802.11ax,WPA2-Personal\r\n"},
+       head("周辺 Wi-Fi", "", true, kWifiHeader, "確認した件数,4\r\n") +
+           "[マスク済み],[マスク済み],\"Example Networks, Inc.\",85,36,5 GHz,802.11ax,WPA2-Personal,,\r\n"
+           "[マスク済み],[マスク済み],,不明,6,2.4 GHz,802.11ax,WPA2-Personal,,\r\n"
+           "[マスク済み],[マスク済み],,100,,2.4 GHz,802.11ax,WPA2-Personal,,\r\n"
+           ",[マスク済み],,7 %,149,5 GHz,802.11ax,[マスク済み],,\r\n"},
+      {"wifi", wifi_api_json(), false,
+       head("周辺 Wi-Fi", "", false, kWifiHeader, "確認した件数,40,信号の強い 4 件を記載\r\n") +
+           "会議室-5G,0a:1b:2c:3d:4e:5f,\"Example Networks, Inc.\",85,36,5 GHz,802.11ax,WPA2-Personal,接続中,0\r\n"
+           "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",00-11-22-33-44-55,,不明,6,2.4 GHz,802.11ax,WPA2-Personal,,75\r\n"
+           "\"Café 📶, 2F\r\n\",aa:bb:cc:dd:ee:ff,,100,,2.4 GHz,802.11ax,WPA2-Personal,,\r\n"
+           ",00:00:5e:00:53:01,,7 %,149,5 GHz,802.11ax,WPA2 (192.168.0.1),,\r\n"},
+      {"wifi", wifi_api_json(), true,
+       head("周辺 Wi-Fi", "", true, kWifiHeader, "確認した件数,40,信号の強い 4 件を記載\r\n") +
+           "[マスク済み],[マスク済み],\"Example Networks, Inc.\",85,36,5 GHz,802.11ax,WPA2-Personal,接続中,0\r\n"
+           "[マスク済み],[マスク済み],,不明,6,2.4 GHz,802.11ax,WPA2-Personal,,75\r\n"
+           "[マスク済み],[マスク済み],,100,,2.4 GHz,802.11ax,WPA2-Personal,,\r\n"
+           ",[マスク済み],,7 %,149,5 GHz,802.11ax,[マスク済み],,\r\n"},
       {"lan", lan_json(), false,
-       head("LAN 機器", "", false, kLanHeader) +
+       head("LAN 端末", "", false, kLanHeader) +
            "192.168.10.1,00-1A-2B-3C-4D-5E,\"Example Networks, Inc.\",dynamic,192.168.10.23\r\n"
            "192.168.10.255,ff-ff-ff-ff-ff-ff,,static,192.168.10.23\r\n"},
       {"lan", lan_json(), true,
-       head("LAN 機器", "", true, kLanHeader) +
+       head("LAN 端末", "", true, kLanHeader) +
            "[マスク済み],[マスク済み],\"Example Networks, Inc.\",dynamic,[マスク済み]\r\n"
            "[マスク済み],[マスク済み],,static,[マスク済み]\r\n"},
       {"ports", ports_json(), false,
        head("ポート確認", "192.168.10.1", false, kPortHeader) +
-           "22,SSH,閉じている、または応答がありません,700\r\n80,Web,開いている可能性があります,1\r\n"},
+           "22,SSH 192.168.10.1,閉じている、または応答がありません,700\r\n80,Web,開いている可能性があります,1\r\n"},
       {"ports", ports_json(), true,
        head("ポート確認", "[マスク済み]", true, kPortHeader) +
-           "22,SSH,閉じている、または応答がありません,700\r\n80,Web,開いている可能性があります,1\r\n"},
+           "22,[マスク済み],閉じている、または応答がありません,700\r\n80,Web,開いている可能性があります,1\r\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(csv_of(c.kind, c.data, c.masked), c.text) << c.kind << (c.masked ? " masked" : "");

@@ -44,6 +44,10 @@ assert [p["open"] for p in records["ports"]["ports"]] == [True, False, True, Fal
 HOSTILE = '=HYPERLINK("http://x","y")'
 records["wifi"]["networks"].append(dict(records["wifi"]["networks"][0], ssid=HOSTILE, bssid="02:00:00:00:00:01"))
 records["wifi"]["count"] += 1
+records["wifi"]["totalSeen"] += 1
+# The office's replies carry their times and its PC is on one of the access points.
+assert all(p["sample"]["replyMs"] is not None for p, _ in pings), pings
+assert records["wifi"]["connectedBssid"] in [n["bssid"] for n in records["wifi"]["networks"]], records["wifi"]
 
 folder = os.path.join(work, "home", "Documents", "korrin-reports")
 def saved():
@@ -101,19 +105,23 @@ def local(ms):
 def sample_rows(samples, masked):
     return [["回", "時刻", "結果", "応答時間(ms)", "メッセージ"]] + [
         [str(s["sequence"]) if s["sequence"] else "", local(s.get("takenAt")), "応答あり" if s["success"] else "応答なし",
-         str(s["elapsedMs"]), guard(free(s["message"], masked))] for s in samples]
+         str(s["replyMs"]) if s["success"] and s["replyMs"] is not None else "", guard(free(s["message"], masked))]
+        for s in samples]
 
 def expected(kind, masked):
     r = records[kind]
     if kind in ("ping", "stability"):
         return "継続 ping" if kind == "ping" else "ルーター安定性", r["target"], sample_rows(r["samples"], masked)
     if kind == "wifi":
-        return "周辺 Wi-Fi", "", [["SSID", "BSSID", "ベンダー", "信号(%)", "チャンネル", "帯域", "規格", "認証"]] + [
+        connected = (r["connectedBssid"] or "").lower()
+        return "周辺 Wi-Fi", "", [["SSID", "BSSID", "ベンダー", "信号(%)", "チャンネル", "帯域", "規格", "認証", "接続", "確認(秒前)"]] + [
             [guard(ident(n["ssid"], masked)), guard(ident(n["bssid"], masked)), guard(vendors[n["bssid"]] or ""),
              signal(n["signal"]), n["channel"] if NUMBER.match(n["channel"]) else guard(n["channel"]),
-             guard(n["band"]), guard(n["radioType"]), guard(n["authentication"])] for n in r["networks"]]
+             guard(n["band"]), guard(n["radioType"]), guard(n["authentication"]),
+             "接続中" if connected and n["bssid"].lower() == connected else "",
+             "" if n["ageSeconds"] is None else str(n["ageSeconds"])] for n in r["networks"]]
     if kind == "lan":
-        return "LAN 機器", "", [["IP アドレス", "MAC アドレス", "ベンダー", "種類", "インターフェイス"]] + [
+        return "LAN 端末", "", [["IP アドレス", "MAC アドレス", "ベンダー", "種類", "インターフェイス"]] + [
             [ident(d["ipAddress"], masked), ident(d["macAddress"], masked), guard(vendors[d["macAddress"]] or ""),
              guard(d["entryType"]), ident(d["interface"], masked)] for d in r["devices"]]
     return "ポート確認", r["target"], [["ポート", "サービス", "結果", "所要時間(ms)"]] + [
@@ -146,10 +154,18 @@ for kind in records:
         # The file is named by the local time of writing: the header's second or the next.
         stamp = time.mktime(time.strptime(m.group(2) + m.group(3), "%Y%m%d%H%M%S"))
         assert 0 <= stamp - time.mktime(time.strptime(rows[3][1], "%Y-%m-%d %H:%M:%S")) <= 1, (path, rows[3])
+        # The survey says how many it saw: the list holds the strongest up to its cap.
+        listed, seen = len(records["wifi"]["networks"]), records["wifi"]["totalSeen"]
+        own = [["確認した件数", str(max(seen, listed))] + ([f"信号の強い {listed} 件を記載"] if seen > listed else [])
+               ] if kind == "wifi" else []
+        assert rows[4:4 + len(own)] == own, rows[4]
+        rows = rows[:4] + rows[4 + len(own):]
         assert rows[4] == [], rows[4]
         assert rows[5:] == table, (kind, masked, rows[5:], table)
         if kind == "wifi" and not masked:
             assert [r[0] for r in rows if r[:1] and HOSTILE in r[0]] == ["'" + HOSTILE], rows
+        if kind == "wifi":
+            assert [r[8] for r in rows[6:]].count("接続中") == 1, rows
         if masked:
             for value in [records[kind].get("target", ""), pc] + [
                     v for n in records[kind].get("networks", []) for v in (n["ssid"], n["bssid"])] + [

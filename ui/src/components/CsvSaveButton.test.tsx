@@ -78,7 +78,7 @@ describe('CSV 保存', () => {
     }
   });
 
-  it('names both folders when the Documents folder refused the file', async () => {
+  it('names both folders when the file went to the fallback folder', async () => {
     const fake = pendingInvoke();
     const { container, store } = renderApp(fake.invoke, { view: 'lan', lan });
     fireEvent.click(csvButton(container, 'lan'));

@@ -8,9 +8,8 @@ import type {
   StabilityCheckResult,
   WifiScanResult,
 } from '../types';
-import { savedElsewhereText } from './labels';
 import { csvData, reportReady, workReportArgs } from './selectors';
-import type { Action, BusyKey, CsvKind, Store } from './state';
+import { savedText, type Action, type BusyKey, type CsvKind, type Store } from './state';
 
 export type WriteClipboard = (text: string) => Promise<void>;
 
@@ -146,11 +145,7 @@ export function createActions(
         invoke<SavedReport>(command, args).catch((err: unknown) => {
           throw new Error('レポートを保存できませんでした（保存先: ドキュメント\\korrin-reports）: ' + failureText(err));
         });
-      const savedText = (saved: SavedReport) =>
-        saved.fallbackFrom
-          ? savedElsewhereText('レポートを', saved.fallbackFrom, saved.path)
-          : 'レポートを保存しました: ' + saved.path;
-      await run('save', save, (saved) => dispatch({ type: 'reportDone', text: savedText(saved), busy: 'save' }));
+      await run('save', save, (saved) => dispatch({ type: 'reportDone', text: savedText('レポートを', saved), busy: 'save' }));
     },
 
     // What the view holds, masked as the report setting says; the failure

@@ -39,10 +39,3 @@ export const DIAGNOSIS_IDS = DIAGNOSIS_CHECKS.map((c) => c.id);
 export const WIFI_IDS = ['wifi'];
 export const ROUTER_IDS = ['gateway', 'gateway-ping'];
 export const LAN_IDS = ['adapter', 'ip-config'];
-
-// A save that the Documents folder refused went to the fallback folder: both
-// places named, so the worker finds the file and knows which folder refused
-// it. `what` carries its particle: 'レポートを', 'CSV を'.
-export function savedElsewhereText(what: string, from: string, path: string): string {
-  return `ドキュメント フォルダー（${from}）に保存できなかったため、${what} ${path} に保存しました。`;
-}

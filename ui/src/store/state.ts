@@ -6,10 +6,10 @@ import type {
   PingOnceResult,
   PingSample,
   PortCheckResult,
+  SavedReport,
   StabilityCheckResult,
   WifiScanResult,
 } from '../types';
-import { savedElsewhereText } from './labels';
 import { PING_SAMPLES_HELD } from './pingFigures';
 
 export type ViewKey = 'diagnosis' | 'wifi' | 'router' | 'lan' | 'command' | 'report';
@@ -168,6 +168,15 @@ export type Action =
   | { type: 'csvSaved'; kind: CsvKind; path: string; fallbackFrom?: string | null }
   | { type: 'csvFailed'; kind: CsvKind; text: string };
 
+// The message of a save, `what` with its particle (「レポートを」, 「CSV を」).
+// Saved elsewhere: both places named, so the worker finds the file and knows
+// which folder refused it.
+export function savedText(what: string, saved: SavedReport): string {
+  return saved.fallbackFrom
+    ? `ドキュメント フォルダー（${saved.fallbackFrom}）に保存できなかったため、${what} ${saved.path} に保存しました。`
+    : `${what}保存しました: ${saved.path}`;
+}
+
 const withBusy = (s: AppState, key: BusyKey | undefined, on: boolean) =>
   key === undefined ? s.busy : { ...s.busy, [key]: on };
 
@@ -293,7 +302,7 @@ function step(s: AppState, a: Action): AppState {
     case 'csvSaved':
       return {
         ...s,
-        message: a.fallbackFrom ? savedElsewhereText('CSV を', a.fallbackFrom, a.path) : 'CSV を保存しました: ' + a.path,
+        message: savedText('CSV を', a),
         linesAt: `csv-${a.kind}`,
         csv: { ...s.csv, [a.kind]: idleCsv },
       };
