@@ -11,12 +11,7 @@ namespace {
 constexpr std::array<std::string_view, 4> kStatusTexts = {"ok", "warning", "error", "unknown"};
 
 DiagnosticStatus decode_status(const json& v) {
-  if (!v.is_string()) throw DecodeError{invalid_type_reason(v, "variant identifier")};
-  const auto& text = v.get_ref<const std::string&>();
-  for (std::size_t i = 0; i < kStatusTexts.size(); ++i) {
-    if (text == kStatusTexts[i]) return static_cast<DiagnosticStatus>(i);
-  }
-  throw DecodeError{"unknown variant `" + text + "`, expected one of `ok`, `warning`, `error`, `unknown`"};
+  return static_cast<DiagnosticStatus>(read::variant(v, kStatusTexts));
 }
 
 EvidenceItem decode_evidence_item(const json& v) {

@@ -35,6 +35,17 @@ std::string text(const json& v) {
   return v.get<std::string>();
 }
 
+std::size_t variant(const json& v, std::span<const std::string_view> names) {
+  if (!v.is_string()) throw DecodeError{invalid_type_reason(v, "variant identifier")};
+  const auto& text = v.get_ref<const std::string&>();
+  std::string expected;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (text == names[i]) return i;
+    expected += (i == 0 ? "`" : ", `") + std::string(names[i]) + "`";
+  }
+  throw DecodeError{"unknown variant `" + text + "`, expected one of " + expected};
+}
+
 bool boolean(const json& v) {
   if (!v.is_boolean()) throw DecodeError{invalid_type_reason(v, "a boolean")};
   return v.get<bool>();

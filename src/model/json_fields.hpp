@@ -55,6 +55,10 @@ std::optional<std::uint64_t> optional_unsigned(const json& v,
 // Null: nothing; else text.
 std::optional<std::string> optional_text(const json& v);
 
+// A JSON string that is one of `names`: its index ("unknown variant `x`,
+// expected one of `a`, `b`").
+std::size_t variant(const json& v, std::span<const std::string_view> names);
+
 // A JSON array of at most `most` elements, each through `decode`.
 template <class Decode>
 auto list(const json& v, Decode decode, std::size_t most = std::numeric_limits<std::size_t>::max()) {

@@ -186,14 +186,12 @@ Table table_of(const PortCheckResult& r, const Cells& cells) {
 }  // namespace
 
 Expected<std::size_t> decode_csv_kind(const json& value) {
-  if (!value.is_string()) return failure(invalid_type_reason(value, "variant identifier"));
-  const auto& text = value.get_ref<const std::string&>();
-  std::string expected;
-  for (std::size_t i = 0; i < kKinds.size(); ++i) {
-    if (text == kKinds[i].name) return i;
-    expected += (i == 0 ? "`" : ", `") + std::string(kKinds[i].name) + "`";
-  }
-  return failure("unknown variant `" + text + "`, expected one of " + expected);
+  static constexpr auto kNames = [] {
+    std::array<std::string_view, kKinds.size()> names{};
+    for (std::size_t i = 0; i < kKinds.size(); ++i) names[i] = kKinds[i].name;
+    return names;
+  }();
+  return decoded(value, [](const json& v) { return read::variant(v, kNames); });
 }
 
 CsvDataDecoder csv_data_decoder(std::size_t kind) { return kDecoders.at(kind); }
