@@ -366,6 +366,19 @@ TEST_F(GtkShellTest, RefusesACallWithoutACommandName) {
   EXPECT_EQ(refused.json_text, R"("a page call needs a command name")") << refused.error;
 }
 
+// A broken pasted target: the page's JSON.stringify writes the lone
+// surrogate as \ud800, which no JSON reader takes. The call is still
+// answered, so the page's busy state ends, and the next call is served.
+TEST_F(GtkShellTest, ArgumentsThatCannotBeReadAreAnswered) {
+  const auto answer = run_js(shell_.web_view(),
+                             "try { await window.__korrin_invoke('check_common_ports',"
+                             " { target: '\\ud800', confirmed: true }); return 'resolved'; }"
+                             " catch (e) { return e; }");
+  EXPECT_EQ(answer.json_text, R"("invalid args for command check_common_ports: not JSON")") << answer.error;
+  const auto next = run_js(shell_.web_view(), "return typeof (await window.__korrin_invoke('health_check', {}));");
+  EXPECT_EQ(next.json_text, R"("object")") << next.error;
+}
+
 // Closing the window, as a window manager would, while a page call runs a
 // stand-in ping of 20 s: the running tool is cancelled and the worker joined
 // at once. Its own ctest entry runs it in a process of its own, because a
