@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/json.hpp"
+#include "readers/ip_configuration.hpp"
 #include "system/json_depth.hpp"
 
 namespace {
@@ -44,6 +45,23 @@ void BM_TopLevel200kKeys(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_TopLevel200kKeys)->Unit(benchmark::kMillisecond);
+
+// The longest configuration output that is read at all: what a window
+// closing during the diagnosis waits for at most, once the tool has ended.
+std::string at_read_limit(const std::string& item) {
+  std::string text = R"([{"InterfaceAlias":"Wi-Fi","IPv4Address":"192.168.10.5"})";
+  while (text.size() + item.size() + 2 < korrin::kConfigurationReadLimit) text += "," + item;
+  return text + "]";
+}
+
+void BM_ConfigurationAtTheReadLimit(benchmark::State& state, const std::string& item) {
+  const std::string text = at_read_limit(item);
+  for (auto _ : state) benchmark::DoNotOptimize(korrin::parse_ip_configuration(text));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK_CAPTURE(BM_ConfigurationAtTheReadLimit, empty_objects, std::string("{}"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConfigurationAtTheReadLimit, dns_lists, std::string(R"({"DnsServers":["1","1","1","1","1","1","1","1"]})"))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -88,14 +88,18 @@ DiagnosticResult dns_item(const AdapterRead& read, std::string_view ran_at) {
                        "ルーターの再起動、またはネットワーク設定の DNS 自動取得を確認してください。",
                        {make_evidence(label::dns, "未取得")}, ran_at);
   }
+  // The list is as long as the tool made it: one free text's worth is kept,
+  // ending in "…" when cut.
   std::string servers;
   for (const auto& server : adapter.dns_servers) {
+    if (servers.size() > kToolFreeTextCap) break;
     if (!servers.empty()) servers += ", ";
     servers += server;
   }
   return make_result(id, title, DiagnosticStatus::ok, "DNS サーバーが設定されています。",
                      "Web サイト名を調べるための DNS 設定を読み取れました。",
-                     "続く項目で、実際に名前解決できるか確認します。", {make_evidence(label::dns, servers)}, ran_at);
+                     "続く項目で、実際に名前解決できるか確認します。",
+                     {make_evidence(label::dns, tool_text(servers, kToolFreeTextCap))}, ran_at);
 }
 
 }  // namespace korrin

@@ -2,6 +2,8 @@
 
 #include "readers/arp.hpp"
 #include "system/ipv4.hpp"
+#include "system/text.hpp"
+#include "system/wide.hpp"
 
 namespace korrin {
 
@@ -21,6 +23,8 @@ std::string_view net_adapter_status_word(OperStatus status) {
   }
   return {};
 }
+
+std::string adapter_name_text(const wchar_t* name) { return tool_field(narrow(name != nullptr ? name : L"")); }
 
 bool listed_by_default(std::uint32_t interface_type, OperStatus status) {
   return status == OperStatus::up && interface_type != kSoftwareLoopbackType && interface_type != kTunnelType;

@@ -25,6 +25,11 @@ enum class OperStatus : std::uint32_t {
 // the two apart), but only adapters that are up are listed at all.
 std::string_view net_adapter_status_word(OperStatus status);
 
+// A name the user gave an adapter, as the system holds it (UTF-16, possibly
+// null), in the tool path's field rules: UTF-8, controls replaced, capped at
+// kToolFieldCap bytes.
+std::string adapter_name_text(const wchar_t* name);
+
 // Interface types that the cmdlet leaves out by default.
 inline constexpr std::uint32_t kSoftwareLoopbackType = 24, kTunnelType = 131;
 

@@ -15,8 +15,6 @@
 
 #include "system/ipv4.hpp"
 #include "system/os_error.hpp"
-#include "system/text.hpp"
-#include "system/wide.hpp"
 
 namespace korrin {
 
@@ -65,9 +63,8 @@ const Entry* first_ipv4(const Entry* entry) {
 
 AdapterConfig adapter_config(const IP_ADAPTER_ADDRESSES& adapter) {
   AdapterConfig config;
-  // Names the user chose: the tool path's field rules (controls, length).
-  config.interface_alias = tool_field(narrow(adapter.FriendlyName ? adapter.FriendlyName : L""));
-  config.interface_description = tool_field(narrow(adapter.Description ? adapter.Description : L""));
+  config.interface_alias = adapter_name_text(adapter.FriendlyName);
+  config.interface_description = adapter_name_text(adapter.Description);
   config.net_adapter_status = std::string(net_adapter_status_word(static_cast<OperStatus>(adapter.OperStatus)));
   if (const auto* unicast = first_ipv4(adapter.FirstUnicastAddress)) {
     config.ipv4_address = ipv4_of(unicast->Address.lpSockaddr);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include "app/dispatcher.hpp"
+#include "readers/ip_configuration.hpp"
 #include "support/test_paths.hpp"
 #include "system/process.hpp"
 
@@ -366,6 +368,19 @@ TEST_F(GtkShellTest, RefusesACallWithoutACommandName) {
   EXPECT_EQ(refused.json_text, R"("a page call needs a command name")") << refused.error;
 }
 
+// A broken pasted target: the page's JSON.stringify writes the lone
+// surrogate as \ud800, which no JSON reader takes. The call is still
+// answered, so the page's busy state ends, and the next call is served.
+TEST_F(GtkShellTest, ArgumentsThatCannotBeReadAreAnswered) {
+  const auto answer = run_js(shell_.web_view(),
+                             "try { await window.__korrin_invoke('check_common_ports',"
+                             " { target: '\\ud800', confirmed: true }); return 'resolved'; }"
+                             " catch (e) { return e; }");
+  EXPECT_EQ(answer.json_text, R"("invalid args for command check_common_ports: not JSON")") << answer.error;
+  const auto next = run_js(shell_.web_view(), "return typeof (await window.__korrin_invoke('health_check', {}));");
+  EXPECT_EQ(next.json_text, R"("object")") << next.error;
+}
+
 // Closing the window, as a window manager would, while a page call runs a
 // stand-in ping of 20 s: the running tool is cancelled and the worker joined
 // at once. Its own ctest entry runs it in a process of its own, because a
@@ -405,6 +420,45 @@ TEST(GtkShellClose, ClosingDuringALongToolEndsItAtOnce) {
     }
   }
   fs::remove_all(site);
+}
+
+// Closing the window while a command reads the longest configuration output
+// that is read at all (what the diagnosis does once its tool has ended):
+// the read cannot be cancelled, but it is bounded, so the close waits for it
+// less than a second.
+TEST(GtkShellClose, ClosingDuringALongReadReturnsWithinASecond) {
+  std::string at_limit = R"([{"InterfaceAlias":"Wi-Fi","IPv4Address":"192.168.10.5"})";
+  while (at_limit.size() + 4 < kConfigurationReadLimit) at_limit += ",{}";
+  at_limit += "]";
+  std::atomic<bool> reading = false, read = false;
+  GtkShell shell;
+  shell.set_command_handler([&](std::string_view, const json&, const ProgressSink&) -> Answer {
+    reading = true;
+    const bool ok = parse_ip_configuration(at_limit).ok();
+    read = true;
+    return json(ok);
+  });
+  const AppContext context = build_app_context(embedded_assets());
+  shell.open(context);
+  ASSERT_TRUE(wait_loaded(shell.web_view()));
+  const auto posted = run_js(shell.web_view(), "window.__korrin_invoke('get_ip_configuration', {}); return true;");
+  ASSERT_EQ(posted.json_text, "true") << posted.error;
+  const gint64 started_by = g_get_monotonic_time() + 10'000'000;
+  while (!reading && g_get_monotonic_time() < started_by) g_main_context_iteration(nullptr, FALSE);
+  ASSERT_TRUE(reading) << "the read never started";
+
+  const auto closing = std::chrono::steady_clock::now();
+  const bool read_before_close = read;
+  gtk_window_close(GTK_WINDOW(shell.window()));
+  const gint64 closed_by = g_get_monotonic_time() + 30'000'000;
+  while (shell.window() != nullptr && g_get_monotonic_time() < closed_by) g_main_context_iteration(nullptr, FALSE);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closing);
+  ASSERT_EQ(shell.window(), nullptr);
+  EXPECT_FALSE(read_before_close) << "the read ended before the close began";
+  EXPECT_TRUE(read) << "the worker was not joined";
+  std::printf("closed during a read of %zu bytes: window gone and worker joined after %lld ms\n", at_limit.size(),
+              static_cast<long long>(took.count()));
+  EXPECT_LT(took, std::chrono::seconds(1));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "system/text.hpp"
+
 namespace korrin {
 namespace {
 
@@ -31,6 +33,20 @@ TEST(ConfigurationChecks, ConfiguredAdapterIsFourOks) {
             make_result("dns", "DNS", DiagnosticStatus::ok, "DNS サーバーが設定されています。",
                         "Web サイト名を調べるための DNS 設定を読み取れました。",
                         "続く項目で、実際に名前解決できるか確認します。", {{"DNS", "192.168.1.1, fe80::1"}}, "1"));
+}
+
+// The configuration output may list servers up to its read limit: the
+// evidence keeps a free text's 4 KiB of them and says it was cut.
+TEST(ConfigurationChecks, LongServerListIsCappedLikeAFreeText) {
+  AdapterConfig a = office();
+  a.dns_servers.assign(250'000, "10.0.0.1");
+  const auto item = dns_item(a, "1");
+  ASSERT_EQ(item.evidence.size(), 1u);
+  const std::string& value = item.evidence[0].value;
+  EXPECT_LE(value.size(), kToolFreeTextCap);
+  EXPECT_GT(value.size(), kToolFreeTextCap - 16);
+  EXPECT_TRUE(value.starts_with("10.0.0.1, 10.0.0.1, ")) << value.substr(0, 40);
+  EXPECT_TRUE(value.ends_with("…")) << value.substr(value.size() - 20);
 }
 
 TEST(ConfigurationChecks, FailedReadAndNoAdapter) {

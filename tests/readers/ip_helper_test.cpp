@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "readers/arp.hpp"
+#include "system/text.hpp"
 
 namespace korrin {
 namespace {
@@ -81,6 +82,28 @@ TEST(IpHelperMapping, AdapterStatusWordsAndTheDefaultList) {
   for (const auto& l : list) {
     EXPECT_EQ(listed_by_default(l.type, l.status), l.listed) << l.type << " " << static_cast<int>(l.status);
   }
+}
+
+// Adapter names come from the user: a raw ESC or a 10 M-character name must
+// not reach a record, as on the tool path.
+TEST(IpHelperMapping, AdapterNamesKeepTheToolPathsFieldRules) {
+  const std::wstring huge(10'000'000, L'ア');
+  std::string kept;
+  for (int i = 0; i < 84; ++i) kept += "ア";
+  kept += "…";
+  const struct {
+    const wchar_t* name;
+    std::string text;
+  } cases[] = {
+      {L"Wi-Fi 2", "Wi-Fi 2"},
+      {L"イーサネット", "イーサネット"},
+      {nullptr, ""},
+      {L"", ""},
+      {L"A\x1b[2J\x07\x7f\tB", "A\xEF\xBF\xBD[2J\xEF\xBF\xBD\x7f\tB"},
+      {huge.c_str(), kept},
+  };
+  for (const auto& c : cases) EXPECT_EQ(adapter_name_text(c.name), c.text) << c.text;
+  EXPECT_LE(kept.size(), kToolFieldCap);
 }
 
 TEST(IpHelperMapping, MacTextAsArpPrintsIt) {

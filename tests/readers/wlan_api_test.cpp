@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -520,6 +522,41 @@ TEST_F(WlanApi, SurveyFieldsOutsideTheTables) {
       {60480000, {}},                {7120000, {}},
   };
   for (const auto& c : channels) EXPECT_EQ(wlan_channel(c.khz), c.expected) << c.khz;
+}
+
+// An SSID is 32 bytes of anything: controls and bytes that are not UTF-8
+// reach no record, as on the tool path; a length past the 32 bytes reads no
+// further; a survey reads at most kMaxReadNetworks entries over all interfaces.
+TEST_F(WlanApi, SsidTextsAndTheSurveyBoundKeepTheToolPathsRules) {
+  const std::string raw("A\x1b[2J\0B\xff", 8);
+  const std::string shown = "A\xEF\xBF\xBD[2J\xEF\xBF\xBD" "B\xEF\xBF\xBD";
+  service.interfaces = {connected(connection(raw, "0a:3c:5e:71:20:11", 85, kPhyAx, DOT11_AUTH_ALGO_RSNA_PSK), 36, {})};
+  const auto link = checked([] { return read_wifi_link_api(kFake); });
+  ASSERT_TRUE(link.ok()) << link.error();
+  EXPECT_EQ(link->ssid, shown);
+  auto& overlong = service.interfaces[0].connection->wlanAssociationAttributes.dot11Ssid;
+  overlong = ssid(std::string(32, 'S'));
+  overlong.uSSIDLength = 200;
+  EXPECT_EQ(checked([] { return read_wifi_link_api(kFake); })->ssid, std::string(32, 'S'));
+
+  const auto entries = [&raw](int first, int count) {
+    std::vector<WLAN_BSS_ENTRY> list;
+    for (int n = first; n < first + count; ++n) {
+      char bssid[18];
+      std::snprintf(bssid, sizeof bssid, "02:00:00:00:%02x:%02x", n >> 8, n & 0xff);
+      list.push_back(bss(n == first ? raw : "AP", bssid, 50, -70, 2412, kPhyAx, true));
+    }
+    return list;
+  };
+  FakeInterface a, b;
+  a.entries = entries(0, 600);
+  b.entries = entries(600, 600);
+  service.interfaces = {a, b};
+  const auto read = checked([] { return read_access_points_api(kFake, false); });
+  ASSERT_EQ(read.lists.size(), 1u);
+  EXPECT_EQ(read.lists[0].size(), kMaxReadNetworks);
+  EXPECT_EQ(std::count_if(read.lists[0].begin(), read.lists[0].end(), [&](const WifiNetwork& n) { return n.ssid == shown; }),
+            2);
 }
 
 TEST_F(WlanApi, SurveyRefusedOrUnread) {

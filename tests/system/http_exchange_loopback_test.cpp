@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "diagnosis/connectivity_checks.hpp"
+#include "report/report_text.hpp"
 #include "system/http_get.hpp"
 #include "system/http_one_shot_server.hpp"
 
@@ -16,6 +17,22 @@ using testing::OneShotServer;
 using testing::Then;
 
 MonotonicClock::time_point in_3s() { return MonotonicClock::now() + std::chrono::seconds(3); }
+
+// The internet item's way out taken as open, and its test page asked of the
+// test's server.
+struct OpenWayOut final : TcpConnector {
+  Expected<void> connect(const Ipv4Endpoint&, std::chrono::milliseconds) override { return {}; }
+};
+struct LoopbackHttp final : HttpClient {
+  Ipv4Endpoint server;
+  Expected<HttpAnswer> get(const std::string& host, std::string_view path, std::chrono::milliseconds bound) override {
+    return http_exchange(server, host, path, MonotonicClock::now() + bound);
+  }
+  Expected<HttpAnswer> get_through(const ProxyServer&, const std::string&, std::string_view,
+                                   std::chrono::milliseconds) override {
+    return failure("no proxy here");
+  }
+};
 
 TEST(HttpExchange, SendsExactlyTheRequestAndReadsTheAnswer) {
   struct Case {
@@ -65,19 +82,8 @@ TEST(HttpExchange, ChunkedTestPageConfirmsTheInternet) {
   }
 
   // The item's way out is taken as open; its test page comes from the server.
-  struct Open final : TcpConnector {
-    Expected<void> connect(const Ipv4Endpoint&, std::chrono::milliseconds) override { return {}; }
-  } connector;
-  struct Loopback final : HttpClient {
-    Ipv4Endpoint server;
-    Expected<HttpAnswer> get(const std::string& host, std::string_view path, std::chrono::milliseconds bound) override {
-      return http_exchange(server, host, path, MonotonicClock::now() + bound);
-    }
-    Expected<HttpAnswer> get_through(const ProxyServer&, const std::string&, std::string_view,
-                                     std::chrono::milliseconds) override {
-      return failure("no proxy here");
-    }
-  } http;
+  OpenWayOut connector;
+  LoopbackHttp http;
   OneShotServer server(chunked, Then::answer_and_hold);
   http.server = server.endpoint();
   DirectOnly direct;
@@ -86,6 +92,30 @@ TEST(HttpExchange, ChunkedTestPageConfirmsTheInternet) {
   EXPECT_EQ(item.summary, "外部ネットワークへ接続できました。");
   EXPECT_EQ(server.request(),
             "GET /connecttest.txt HTTP/1.1\r\nHost: www.msftconnecttest.com\r\nConnection: close\r\n\r\n");
+}
+
+// A guest portal's redirect names the PC, the access point and the site in
+// its query: a masked report keeps the Location's scheme, host and path.
+TEST(HttpExchange, LoginPageRedirectIsCutInAMaskedReport) {
+  OneShotServer server(
+      "HTTP/1.1 302 Found\r\nLocation: http://portal.example/guest/?ap=0a:3c:5e:71:20:11&id=4a:7e:21:9c:05:d3"
+      "&ssid=SITE-OFFICE\r\nContent-Length: 0\r\n\r\n",
+      Then::answer_and_hold);
+  OpenWayOut connector;
+  LoopbackHttp http;
+  http.server = server.endpoint();
+  DirectOnly direct;
+  const auto item = internet_reachability_item(connector, http, direct, "7");
+  EXPECT_EQ(item.status, DiagnosticStatus::warning);
+  const std::string plain = build_report_text({item}, false);
+  EXPECT_NE(plain.find("id=4a:7e:21:9c:05:d3&ssid=SITE-OFFICE"), std::string::npos) << plain;
+  const std::string masked = build_report_text({item}, true);
+  EXPECT_NE(masked.find("- 追加確認: 接続テスト: HTTP 302 http://portal.example/guest/?[マスク済み]\r\n"),
+            std::string::npos)
+      << masked;
+  for (const char* part : {"0a:3c", "4a:7e", "SITE-OFFICE", "ssid="}) {
+    EXPECT_EQ(masked.find(part), std::string::npos) << part << "\n" << masked;
+  }
 }
 
 TEST(HttpExchange, ReadStopsAt4KiB) {
