@@ -37,10 +37,13 @@ function ChangeMark({ before, item }: { before: DiagnosticResult[] | null; item:
 // ones with their status as they come, the others marked as running.
 function ProgressList({ progress }: { progress: DiagnosticResult[] }) {
   const extra = progress.filter((p) => !DIAGNOSIS_IDS.includes(p.id));
-  const rows: Array<DiagnosticResult | null> = [...DIAGNOSIS_IDS.map((id) => progress.find((p) => p.id === id) ?? null), ...extra];
+  const rows = [
+    ...DIAGNOSIS_CHECKS.map((c) => ({ title: c.title, item: progress.find((p) => p.id === c.id) ?? null })),
+    ...extra.map((item) => ({ title: item.title, item })),
+  ];
   return (
     <div class="diagnosis-table progress-list" role="list" aria-label="診断の進み具合" aria-busy="true">
-      {rows.map((item, i) =>
+      {rows.map(({ title, item }, i) =>
         item ? (
           <div key={i} role="listitem" class={`progress-row done ${statusClass(item.status)}`}>
             <StatusDot status={item.status} />
@@ -50,7 +53,7 @@ function ProgressList({ progress }: { progress: DiagnosticResult[] }) {
         ) : (
           <div key={i} role="listitem" class="progress-row running">
             <span class="dot running" aria-hidden="true" />
-            <span class="cell cell-title">{DIAGNOSIS_CHECKS[i]?.title ?? `項目 ${i + 1}`}</span>
+            <span class="cell cell-title">{title}</span>
             <span class="cell cell-status">確認中</span>
           </div>
         ),
