@@ -103,6 +103,13 @@ export async function clockedPage(context, url, { start, pause }) {
   return { page, problems, settle, until, tab, button };
 }
 
+// Everything the page did wrong so far: script and console errors
+// (`problems`), policy refusals it saw, requests the host refused.
+export async function pageFaults(page, problems, hostFaults) {
+  const violations = await page.evaluate(() => window.__csp_violations);
+  return [...problems, ...violations.map((v) => `policy violation: ${v}`), ...hostFaults];
+}
+
 // The page served with `answer` and opened on a stepped clock (see
 // clockedPage), handed to `body` with its helpers. After the body one more
 // check: no inline styles, script errors, policy violations or host faults.
@@ -120,8 +127,7 @@ export async function onClockedPage({ name, answer, start, pause }, { failures, 
     const { page, problems } = clocked;
     await check('no inline styles, script errors, policy violations or faults', async () => {
       expectEqual(await page.locator('[style]').count(), 0, 'elements with a style attribute');
-      const violations = await page.evaluate(() => window.__csp_violations);
-      expectEqual([...problems, ...violations.map((v) => `policy violation: ${v}`), ...hostFaults], [], 'problems');
+      expectEqual(await pageFaults(page, problems, hostFaults), [], 'problems');
     });
   } catch (err) {
     failures.push('run');

@@ -10,7 +10,7 @@
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { checks, distDir, expectEqual, expectTrue, launchPage } from './browser.mjs';
+import { checks, distDir, expectEqual, expectTrue, launchPage, pageFaults } from './browser.mjs';
 import { cliAnswer, fakeAnswer, startHost } from './page-host.mjs';
 import { HOSTILE_SSID, sampleAnswer } from './sample-answers.mjs';
 
@@ -328,10 +328,8 @@ try {
   });
 
   await check('no script errors, policy violations, dialogs or host faults', async () => {
-    const violations = await page.evaluate(() => window.__csp_violations);
-    const all = [...problems, ...violations.map((v) => `policy violation: ${v}`), ...hostFaults];
     // The bridge's failures in fake mode are the page's business, not the console's.
-    expectEqual(all, [], 'problems');
+    expectEqual(await pageFaults(page, problems, hostFaults), [], 'problems');
     expectTrue(calls.includes('health_check'), 'the page reached the host');
   });
 } catch (err) {

@@ -17,7 +17,7 @@ import { cp, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checks, distDir, expectEqual, expectTrue, launchPage } from './browser.mjs';
+import { checks, distDir, expectEqual, expectTrue, launchPage, pageFaults } from './browser.mjs';
 import { cliAnswer, startHost } from './page-host.mjs';
 import { sampleAnswer } from './sample-answers.mjs';
 
@@ -333,8 +333,7 @@ try {
   });
 
   await check('no script errors, policy violations or faults', async () => {
-    const violations = await page.evaluate(() => window.__csp_violations);
-    expectEqual([...problems, ...violations.map((v) => `policy violation: ${v}`), ...hostFaults], [], 'problems');
+    expectEqual(await pageFaults(page, problems, hostFaults), [], 'problems');
   });
 } catch (err) {
   failures.push('run');
