@@ -7,7 +7,8 @@
 //   stdin              reads stdin to its end and prints how many bytes came
 //   fill N C           writes N copies of the character C to stdout
 //   await PATH         waits until PATH exists (at most a minute), then exits
-//   pipes              (POSIX) prints the descriptors above 2 that are pipes
+//   pipes              (POSIX) prints "fd=pipe:[inode] " for each descriptor
+//                      that is a pipe, its own streams included
 //   orphan TEXT        prints TEXT, leaves a grandchild asleep for 60 s that
 //                      holds both streams, and exits
 //   family PATH MS     starts a grandchild asleep for 60 s that holds both
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
       const int fd = std::stoi(entry.path().filename().string());
       std::error_code error;
       const auto target = std::filesystem::read_symlink(entry.path(), error);
-      if (fd > 2 && !error && target.string().rfind("pipe:", 0) == 0) std::printf("%d ", fd);
+      if (!error && target.string().rfind("pipe:", 0) == 0) std::printf("%d=%s ", fd, target.c_str());
     }
     return 0;
   }

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
+#include <set>
 #include <thread>
 
 #ifdef _WIN32
@@ -225,7 +228,23 @@ TEST(SystemRunner, ConcurrentRunsKeepToThemselves) {
 
 #ifndef _WIN32
 // The pipes are close-on-exec: a tool sees its own three streams only, even
-// while other runs have their pipes open.
+// while other runs have their pipes open. A pipe is known by its inode: the
+// runner's are the other runs' streams and those still open here (the cancel
+// pipe). Pipes the sanitizers open for a moment without close-on-exec while
+// a run starts are theirs, not the runner's, and so are those this test
+// process was itself given to pass on.
+namespace fs = std::filesystem;
+
+std::map<int, std::string> pipes_listed(const std::string& text) {
+  std::map<int, std::string> pipes;
+  for (std::size_t at = 0, end; (end = text.find(' ', at)) != std::string::npos; at = end + 1) {
+    const std::string entry = text.substr(at, end - at);
+    const auto eq = entry.find('=');
+    if (eq != std::string::npos) pipes[std::stoi(entry.substr(0, eq))] = entry.substr(eq + 1);
+  }
+  return pipes;
+}
+
 TEST(SystemRunner, ChildrenInheritNoOtherPipes) {
   std::vector<std::future<ToolRun>> runs;
   for (int i = 0; i < 8; ++i) {
@@ -234,19 +253,31 @@ TEST(SystemRunner, ChildrenInheritNoOtherPipes) {
       return runner.run_tool(child(), {"pipes"});
     }));
   }
-  // Pipes this test process was itself given to pass on are not the runner's.
-  std::string passed_on;
-  for (int fd = 3; fd < 1024; ++fd) {
-    const int flags = ::fcntl(fd, F_GETFD);
-    if (flags >= 0 && !(flags & FD_CLOEXEC)) passed_on += std::to_string(fd) + " ";
-  }
+  std::vector<std::map<int, std::string>> seen;
   for (auto& r : runs) {
     const auto run = r.get();
     ASSERT_TRUE(run.ok()) << run.error();
+    seen.push_back(pipes_listed(run->stdout_text));
+    ASSERT_TRUE(seen.back().count(1) && seen.back().count(2)) << run->stdout_text;
+  }
+  std::set<std::string> runners;
+  for (const auto& pipes : seen) {
+    runners.insert(pipes.at(1));
+    runners.insert(pipes.at(2));
+  }
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    const int fd = std::stoi(entry.path().filename().string());
+    std::error_code error;
+    const auto target = fs::read_symlink(entry.path(), error);
+    const int flags = ::fcntl(fd, F_GETFD);
+    if (!error && target.string().rfind("pipe:", 0) == 0 && flags >= 0 && (flags & FD_CLOEXEC)) {
+      runners.insert(target.string());
+    }
+  }
+  for (const auto& pipes : seen) {
     std::string extra;
-    for (std::size_t at = 0, end; (end = run->stdout_text.find(' ', at)) != std::string::npos; at = end + 1) {
-      const std::string fd = run->stdout_text.substr(at, end - at + 1);
-      if (passed_on.find(fd) != 0 && passed_on.find(" " + fd) == std::string::npos) extra += fd;
+    for (const auto& [fd, target] : pipes) {
+      if (fd > 2 && runners.count(target)) extra += std::to_string(fd) + "=" + target + " ";
     }
     EXPECT_EQ(extra, "");
   }
